@@ -1,0 +1,37 @@
+// Read-only view of a whole file, the stand-in for a file mapping.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Why a file could not be mapped; the steps follow the order of the
+// kernel calls they replace: open the file, create a mapping, map a view.
+enum class MapStatus { Ok, CannotOpen, CannotMap, CannotView };
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // Maps the file at `nativePath` (a path as the file system spells it).
+    // An empty file cannot be mapped (CannotMap), as with the kernel call.
+    MapStatus open(const std::string& nativePath);
+    void close();
+
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool isOpen() const { return data_ != nullptr; }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+}  // namespace platform

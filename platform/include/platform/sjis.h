@@ -1,0 +1,20 @@
+// Shift-JIS (code page 932) text at the boundary to the file system.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Converts CP932 text to UTF-8; nullopt when the bytes are not valid CP932.
+std::optional<std::string> SjisToUtf8(std::string_view sjis);
+// Converts UTF-8 text to CP932; nullopt when a character has no CP932 code.
+std::optional<std::string> Utf8ToSjis(std::string_view utf8);
+
+// A Shift-JIS file or folder name as the program spells it (backslashes as
+// separators) turned into the UTF-8 path on disk with forward slashes.
+// Half-width kana stay half-width: nothing is normalised.
+std::optional<std::string> NativePath(std::string_view sjisPath);
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/local_time.h"
+#include "platform/mapped_file.h"
+#include "platform/module_path.h"
+#include "platform/sjis.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/platform_test_XXXXXX";
+        path = ::mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(MappedFileTest, MapsWholeFileAndReportsEachFailure) {
+    TempDir dir;
+    WriteFile(dir.path / "full", std::string("\x01\x02\x03", 3));
+    WriteFile(dir.path / "empty", "");
+
+    MappedFile f;
+    ASSERT_EQ(f.open((dir.path / "full").string()), MapStatus::Ok);
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f.data()[2], 3);
+
+    EXPECT_EQ(f.open((dir.path / "missing").string()), MapStatus::CannotOpen);
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_EQ(f.open((dir.path / "empty").string()), MapStatus::CannotMap);
+    EXPECT_EQ(f.open(dir.path.string()), MapStatus::CannotOpen);
+}
+
+TEST(SjisTest, UsesCodePage932Mappings) {
+    struct Case {
+        std::string sjis;
+        std::string utf8;
+    } cases[] = {
+        {"\x81\x60", "\xEF\xBD\x9E"},  // ～ is U+FF5E in CP932 (U+301C in plain Shift_JIS)
+        {"\x81\x7C", "\xEF\xBC\x8D"},  // －
+        {"\x81\x61", "\xE2\x88\xA5"},  // ∥
+        {"\x83\x5C", "\xE3\x82\xBD"},  // ソ: trail byte 0x5C
+        {"\xC3\xDE", "\xEF\xBE\x83\xEF\xBE\x9E"},  // ﾃﾞ stays half-width
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SjisToUtf8(c.sjis).value_or("?"), c.utf8);
+        EXPECT_EQ(Utf8ToSjis(c.utf8).value_or("?"), c.sjis);
+    }
+    EXPECT_FALSE(SjisToUtf8("\x81").has_value());            // truncated double byte
+    EXPECT_FALSE(Utf8ToSjis("\xF0\x9F\x98\x80").has_value()); // no CP932 code
+}
+
+TEST(SjisTest, NativePathTurnsSeparatorsButNotTrailBytes) {
+    // "ソ\表" : both kanji have 0x5C as trail byte; only the real separator turns.
+    std::string sjis = "\x83\x5C\\\x95\x5C";
+    EXPECT_EQ(NativePath(sjis).value(), "\xE3\x82\xBD/\xE8\xA1\xA8");
+    EXPECT_EQ(NativePath("a\\b/c").value(), "a/b/c");
+}
+
+TEST(ModulePathTest, FindsOwnFolder) {
+    std::string exeFolder = ExecutableFolder();
+    ASSERT_FALSE(exeFolder.empty());
+    EXPECT_EQ(exeFolder.back(), '/');
+    EXPECT_EQ(ModuleFolder(reinterpret_cast<const void*>(&ExecutableFolder)), exeFolder);
+    EXPECT_TRUE(fs::exists(ModulePath(reinterpret_cast<const void*>(&ExecutableFolder))));
+}
+
+TEST(LocalTimeTest, FieldsAreInRange) {
+    LocalTime t = GetLocalTime();
+    EXPECT_GE(t.year, 2000);
+    EXPECT_TRUE(t.month >= 1 && t.month <= 12);
+    EXPECT_TRUE(t.day >= 1 && t.day <= 31);
+    EXPECT_TRUE(t.hour >= 0 && t.hour <= 23);
+    EXPECT_TRUE(t.milliseconds >= 0 && t.milliseconds <= 999);
+}
