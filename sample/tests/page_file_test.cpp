@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "page_file.h"
+
+namespace {
+
+using sorvansample::PageFileStatus;
+using sorvansample::ReadPageFile;
+
+struct TempFile {
+    explicit TempFile(const std::string& bytes) {
+        path = ::testing::TempDir() + "sorvansample_page_" + std::to_string(++counter) + ".dat";
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string path;
+    static inline int counter = 0;
+};
+
+TEST(PageFile, MissingFile) {
+    EXPECT_EQ(ReadPageFile(::testing::TempDir() + "no-such-page.dat").status, PageFileStatus::Missing);
+}
+
+TEST(PageFile, EmptyFileHasNoPoints) {
+    TempFile f("");
+    auto page = ReadPageFile(f.path);
+    EXPECT_EQ(page.status, PageFileStatus::Ok);
+    EXPECT_TRUE(page.points.empty());
+}
+
+TEST(PageFile, LittleEndianRecordsAndTrailingBytesIgnored) {
+    // {1, -2, 300}, {3, 0x7FFF, -32768}, then 5 stray bytes.
+    TempFile f(std::string("\x01\x00\xFE\xFF\x2C\x01" "\x03\x00\xFF\x7F\x00\x80" "\x01\x02\x03\x04\x05", 17));
+    auto page = ReadPageFile(f.path);
+    ASSERT_EQ(page.points.size(), 2u);
+    EXPECT_EQ(page.points[0].code, 1);
+    EXPECT_EQ(page.points[0].x, -2);
+    EXPECT_EQ(page.points[0].y, 300);
+    EXPECT_EQ(page.points[1].code, 3);
+    EXPECT_EQ(page.points[1].x, 32767);
+    EXPECT_EQ(page.points[1].y, -32768);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "char_step.h"
+
+#include <algorithm>
+
+#include "choice.h"
+#include "codes.h"
+#include "tables.h"
+
+namespace sorvan {
+
+using code::Code;
+
+Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy, int first) {
+    Run run;
+    run.first = first;
+    StrokeReading s = points.NextStroke(first);
+    run.box = s.box;
+    run.strokes = 1;
+    int pos = s.end;
+    run.end = points.size();
+    while (pos < points.size() && run.strokes < policy.maxRunStrokes) {
+        StrokeReading t = points.NextStroke(pos);
+        const Box& b = t.box;
+        if (run.box.xMax - b.xMax > st.backJumpLimit || b.xMax - run.box.xMin > st.runWidthLimit ||
+            run.box.yMax - b.yMax > st.backJumpLimit || b.yMax - run.box.yMin > st.runHeightLimit) {
+            run.end = pos;
+            return run;
+        }
+        run.box.xMin = std::min(run.box.xMin, b.xMin);
+        run.box.xMax = std::max(run.box.xMax, b.xMax);
+        run.box.yMin = std::min(run.box.yMin, b.yMin);
+        run.box.yMax = std::max(run.box.yMax, b.yMax);
+        ++run.strokes;
+        pos = t.end;
+    }
+    if (run.strokes >= policy.maxRunStrokes) run.end = pos;
+    run.box.width = run.box.xMax - run.box.xMin + 1;
+    run.box.height = run.box.yMax - run.box.yMin + 1;
+    return run;
+}
+
+Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, int runEnd) {
+    ctx.elements = BuildElements(ctx.points, ctx.stats, runFirst, runEnd, policy.maxElements);
+    ctx.secondCodes.fill(0);
+    ctx.decision = Decision {};
+
+    Code code = RuleGa(ctx);
+    if (code == 0) {
+        MergeMarkIntoPrevious(ctx);
+        MergeLeadingPair(ctx);
+        MergeNarrowPair(ctx);
+        code = RuleTwoStrokeKana(ctx);
+    }
+    if (code == 0) code = RuleO(ctx);
+    if (code == 0) {
+        RuleSlashPair(ctx);
+        code = RuleVoicedKana(ctx);
+    }
+    if (code == 0) {
+        for (int pass = 0; pass < policy.maxSmallMarkPasses; ++pass)
+            if (!MergeSmallMarks(ctx)) break;
+        code = ChooseByRecognition(ctx);
+    }
+
+    Decision dec = ctx.decision;
+    dec.code = code;
+    dec.elementCount = std::clamp(dec.elementCount, 1, std::max(1, ctx.elements.count()));
+    if ((dec.code == code::Digit7 || dec.code == code::KataKu) && ctx.elements.StrokesOf(dec.elementCount) == 2)
+        dec.code = code::SevenOrKu;
+    ctx.decision = dec;
+    return dec;
+}
+
+Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, bool firstOfPage) {
+    Code v = c0;
+    const int d = Scaled(0.5, c);
+    if (Code large = LookUpPair(SmallFormTable(), v)) v = large;
+
+    if (b.yMin > p.yMin + p.height / 2 && (v == code::Tsu || v == code::KataFu)) v = code::SmallTsu;
+
+    if (b.width < d && b.height < d) {
+        if (b.yMax < p.yMin + p.height / 2) {
+            if (v != code::Circumflex && v != code::Degree && v != code::Prime && v != code::LeftQuote &&
+                v != code::RightQuote)
+                v = code::Prime;
+        } else if (b.yMin > p.yMin + (2 * p.height) / 3) {
+            if (v != code::Kuten && v != code::FwComma && v != code::FwPeriod) v = code::Touten;
+        } else if (v == code::FwComma || v == code::FwPeriod) {
+            v = code::MiddleDot;
+        }
+    }
+
+    if (b.width >= d && b.height >= d && v == code::Touten) v = code::Backslash;
+    if (v == code::Kuten && measure > 10.0 && b.width > d && b.height > d) v = code::LatinO;
+    if ((v == code::MaruSign || v == code::LatinO || v == code::WhiteCircle) && b.width < d && b.height < d)
+        v = code::Kuten;
+
+    if (v == code::Underline || v == code::ProlongMark || v == code::KanjiOne || v == code::Overline ||
+        v == code::HorizontalBar || v == code::Minus) {
+        if (firstOfPage) {
+            v = code::KanjiOne;
+        } else {
+            const int middle = (p.yMin + p.yMax) / 2;
+            const int band = (2 * c) / 3;
+            if (b.yMin < middle - band)
+                v = code::Overline;
+            else if (b.yMin > middle + band)
+                v = code::Underline;
+            else
+                v = code::KanjiOne;
+        }
+    }
+    return v;
+}
+
+int CharStep::Next(int first) {
+    Run run = GatherRun(points_, stats_, policy_, first);
+    ElementTable elements;
+    RunContext ctx {points_, stats_, elements, reader_, Decision {}, {}};
+    Decision dec = SegmentHorizontal(ctx, policy_, run.first, run.end);
+
+    CharRecord rec;
+    rec.firstPoint = elements.at(0).firstPoint;
+    rec.endPoint = elements.at(dec.elementCount - 1).endPoint;
+    if (rec.endPoint <= first) rec.endPoint = points_.NextStroke(first).end;  // always move on
+    rec.runMinY = run.box.yMin;
+    rec.runMaxY = run.box.yMax;
+
+    EffectiveBoxes boxes = ComputeEffectiveBox(points_, rec.firstPoint, rec.endPoint, rec.runMinY, rec.runMaxY,
+                                               stats_.midSize, policy_.storeRounding);
+    // The first character of a page is measured against itself: nothing of
+    // an earlier page bears on it.
+    const bool firstOfPage = records_.empty();
+    const Box& previous = firstOfPage ? boxes.effective : previous_;
+    rec.code = CorrectCode(dec.code, boxes.own, previous, stats_.midSize, dec.measure, firstOfPage);
+    rec.secondCode = ctx.secondCodes[static_cast<std::size_t>(std::min(dec.elementCount, 9))];
+
+    records_.push_back(rec);
+    widthSum_ += boxes.effective.width;
+    heightSum_ += boxes.effective.height;
+    previous_ = boxes.effective;
+    return rec.endPoint;
+}
+
+}  // namespace sorvan

@@ -1,0 +1,71 @@
+// The character step: cuts the next character off the page.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "elements.h"
+#include "page_stats.h"
+#include "policy.h"
+#include "readings.h"
+#include "rules.h"
+
+namespace sorvan {
+
+struct CharRecord {
+    int firstPoint = 0;
+    int endPoint = 0;
+    int runMinY = 0;
+    int runMaxY = 0;
+    std::uint16_t code = 0;
+    std::uint16_t secondCode = 0;
+};
+
+struct Run {
+    int first = 0;
+    int end = 0;
+    Box box;  // of all strokes of the run
+    int strokes = 0;
+};
+
+// The strokes from `first` on that may still belong to one line near the
+// current position, at most policy.maxRunStrokes.
+Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy, int first);
+
+// Cuts the run into elements, runs the rules in their fixed order and falls
+// back on the choice by recognition. The result's element count lies in
+// 1 .. ctx.elements.count().
+Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, int runEnd);
+
+// The code corrections by size and by position against the previous
+// character's box P (own box B, character size c, decision measure).
+std::uint16_t CorrectCode(std::uint16_t code, const Box& own, const Box& previous, int c, double measure,
+                          bool firstOfPage);
+
+// The page being cut into characters.
+class CharStep {
+public:
+    CharStep(const PointList& points, const PageStats& stats, Recognizer& recognizer, const Policy& policy)
+        : points_(points), stats_(stats), policy_(policy), reader_(points, recognizer, policy) {}
+
+    // Decides the character that starts at `first` and appends its record.
+    // Returns the start of the next character (always past `first`).
+    int Next(int first);
+
+    const std::vector<CharRecord>& records() const { return records_; }
+    std::vector<CharRecord>& records() { return records_; }
+    std::int64_t widthSum() const { return widthSum_; }
+    std::int64_t heightSum() const { return heightSum_; }
+
+private:
+    const PointList& points_;
+    const PageStats& stats_;
+    const Policy& policy_;
+    Reader reader_;
+    std::vector<CharRecord> records_;
+    std::int64_t widthSum_ = 0, heightSum_ = 0;
+    Box previous_;
+};
+
+}  // namespace sorvan

@@ -1,0 +1,113 @@
+#include "layout.h"
+
+#include <algorithm>
+
+#include "codes.h"
+#include "elements.h"
+
+namespace sorvan {
+namespace {
+
+int ClampCol(int col, const CharGrid& g) { return std::clamp(col, 0, std::max(0, g.cols() - 1)); }
+int ClampRow(int row, const CharGrid& g) { return std::clamp(row, 0, std::max(0, g.rows() - 1)); }
+
+void PlaceNewLine(Placement& pl, const Box& b, const Box& e, const Box& p, const LayoutInput& in,
+                  const CharGrid& grid) {
+    const Box& l = pl.lineStart;
+    const int px = in.pitchX, py = in.pitchY;
+    if (b.yMin < p.yMin)
+        pl.row += (b.yMax - l.yMin) / py - 1;
+    else
+        pl.row += (b.yMin - l.yMax) / py + 1;
+    pl.row = ClampRow(pl.row, grid);
+
+    if (b.xMin <= l.xMax && b.xMax >= l.xMin) {
+        pl.col = pl.lineStartCol;
+    } else if (b.xMax < l.xMin) {
+        pl.col = ClampCol(pl.lineStartCol + (b.xMax - l.xMin) / px - 1, grid);
+    } else {
+        const int a = (b.xMin - l.xMax) / px + 1;
+        const int c = (b.xMin - p.xMax) / px + 1;
+        pl.col = ClampCol(a > c && c > 0 ? pl.col + c : pl.lineStartCol + a, grid);
+    }
+    pl.lineStartCol = pl.col;
+    pl.lineStart = e;
+}
+
+}  // namespace
+
+std::uint16_t CharGrid::at(int col, int row) const {
+    auto it = cells_.find({col, row});
+    return it == cells_.end() ? code::Blank : it->second;
+}
+
+void CharGrid::set(int col, int row, std::uint16_t code) { cells_[{col, row}] = code; }
+
+std::uint16_t CellCode(std::uint16_t c) {
+    if ((c & 0xFF00) == 0 || (c & 0x00FF) == 0) return code::Blank;
+    return c;
+}
+
+void PlaceFirst(Placement& pl, const Box& b, const Box& e, const LayoutInput& in, const CharGrid& grid) {
+    pl.col = ClampCol((b.xMin - in.stats.inkMinX) / in.pitchX, grid);
+    pl.row = ClampRow((b.yMin - in.stats.inkMinY) / in.pitchY, grid);
+    pl.lineStartCol = pl.col;
+    pl.lineStart = e;
+}
+
+void PlaceHorizontal(Placement& pl, const Box& b, const Box& e, const Box& p, const LayoutInput& in,
+                     const CharGrid& grid) {
+    const int d = in.stats.markSize;
+    if (b.width > d && b.height > d && (b.yMax < p.yMin || b.yMin > p.yMax)) {
+        PlaceNewLine(pl, b, e, p, in, grid);  // a big character beside no part of the previous one
+        return;
+    }
+    if (static_cast<long long>(p.xMin) - b.xMax > 2LL * in.pitchX) {
+        PlaceNewLine(pl, b, e, p, in, grid);  // far back to the left
+        return;
+    }
+    pl.col = ClampCol(pl.col + (b.xMin - p.xMax) / in.pitchX + 1, grid);
+}
+
+LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& grid) {
+    LayoutResult result;
+    Placement pl;
+    Box previous;
+    int prevRow = 0;
+    auto store = [&](int col, int row, std::uint16_t c) {
+        c = CellCode(c);
+        if (policy.collision == CellCollision::KeepFirst && grid.occupied(col, row)) {
+            result.displaced.push_back(c);
+            return;
+        }
+        grid.set(col, row, c);
+    };
+
+    for (std::size_t i = 0; i < in.records.size(); ++i) {
+        const CharRecord& r = in.records[i];
+        EffectiveBoxes boxes = ComputeEffectiveBox(in.points, r.firstPoint, r.endPoint, r.runMinY, r.runMaxY,
+                                                   in.stats.midSize, policy.storeRounding);
+        if (i == 0)
+            PlaceFirst(pl, boxes.own, boxes.effective, in, grid);
+        else
+            PlaceHorizontal(pl, boxes.own, boxes.effective, previous, in, grid);
+        previous = boxes.effective;
+
+        std::uint16_t c = r.code;
+        if (i > 0 && pl.row != prevRow && (c == code::Overline || c == code::Underline)) c = code::KanjiOne;
+        store(pl.col, pl.row, c);
+        if (r.secondCode != 0) {
+            grid.minCol = std::min(grid.minCol, pl.col);
+            pl.col += 1;  // may reach the spill column
+            store(pl.col, pl.row, r.secondCode);
+        }
+        grid.minCol = std::min(grid.minCol, pl.col);
+        grid.maxCol = std::max(grid.maxCol, pl.col);
+        grid.minRow = std::min(grid.minRow, pl.row);
+        grid.maxRow = std::max(grid.maxRow, pl.row);
+        prevRow = pl.row;
+    }
+    return result;
+}
+
+}  // namespace sorvan

@@ -1,0 +1,69 @@
+// The page character grid: every decided character placed into a column
+// along its line and a row for its line, from the gaps between characters.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "char_step.h"
+#include "page_stats.h"
+#include "policy.h"
+
+namespace sorvan {
+
+// Cells that never received a code read as the full-width blank; only the
+// cells that did are stored, so a page of any extent costs memory by its
+// characters alone.
+class CharGrid {
+public:
+    CharGrid(int cols, int rows) : cols_(cols), rows_(rows) {}
+
+    int cols() const { return cols_; }  // regular columns; column cols() is the spill column
+    int rows() const { return rows_; }
+    std::uint16_t at(int col, int row) const;
+    bool occupied(int col, int row) const { return cells_.count({col, row}) != 0; }
+    void set(int col, int row, std::uint16_t code);
+
+    // The used rectangle: the cells that received a code.
+    int minCol = INT_MAX, maxCol = 0, minRow = INT_MAX, maxRow = 0;
+
+private:
+    int cols_, rows_;
+    std::map<std::pair<int, int>, std::uint16_t> cells_;
+};
+
+// A code as a cell holds it: a code with a 0 byte would end the text early,
+// so it reads as the blank.
+std::uint16_t CellCode(std::uint16_t code);
+
+struct LayoutInput {
+    const PointList& points;
+    const PageStats& stats;
+    const std::vector<CharRecord>& records;
+    int pitchX = 1;
+    int pitchY = 1;
+};
+
+struct LayoutResult {
+    std::vector<std::uint16_t> displaced;  // codes a collision kept out of the grid
+};
+
+// Places every record in order.
+LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& grid);
+
+// The position state of the placement, for the rules of one character.
+struct Placement {
+    int col = 0, row = 0;
+    int lineStartCol = 0;
+    Box lineStart;  // effective box of the character that began the line
+};
+// First character of the page (own box b, effective box e).
+void PlaceFirst(Placement& pl, const Box& b, const Box& e, const LayoutInput& in, const CharGrid& grid);
+// Every later character, against the previous character's effective box p.
+void PlaceHorizontal(Placement& pl, const Box& b, const Box& e, const Box& p, const LayoutInput& in,
+                     const CharGrid& grid);
+
+}  // namespace sorvan

@@ -1,0 +1,66 @@
+#include "page.h"
+
+#include <algorithm>
+#include <new>
+
+#include "char_step.h"
+#include "layout.h"
+#include "page_stats.h"
+#include "readings.h"
+#include "status.h"
+#include "strokes.h"
+
+namespace sorvan {
+
+int SegmentPage(int nPoints, const PenPoint* points, Recognizer& recognizer, const Policy& policy, char* out,
+                std::size_t capacity, PageOutput& result) {
+    try {
+        std::vector<PenPoint> copy;
+        const int r = NormalizeStrokes(nPoints, points, copy);
+        if (r < 1) return r;
+        const PointList pts(copy);
+        const PageStats stats = MeasurePage(pts);
+
+        CharStep step(pts, stats, recognizer, policy);
+        step.records().reserve(static_cast<std::size_t>(stats.strokeCount));
+        for (int first = 0; first < pts.size();) first = step.Next(first);
+
+        const auto& records = step.records();
+        const std::int64_t count = static_cast<std::int64_t>(records.size());
+        const int pitchX = static_cast<int>(std::max<std::int64_t>(1, Divide(step.widthSum(), count, policy.storeRounding)));
+        const int pitchY = static_cast<int>(std::max<std::int64_t>(1, Divide(step.heightSum(), count, policy.storeRounding)));
+        const int cols = static_cast<int>(
+            Divide(static_cast<std::int64_t>(stats.inkMaxX) - stats.inkMinX, pitchX, policy.storeRounding) + 50);
+        const int rows = static_cast<int>(
+            Divide(static_cast<std::int64_t>(stats.inkMaxY) - stats.inkMinY, pitchY, policy.storeRounding) + 50);
+
+        CharGrid grid(cols, rows);
+        LayoutResult placed = LayoutChars(LayoutInput {pts, stats, records, pitchX, pitchY}, policy, grid);
+
+        const std::int64_t perLine = static_cast<std::int64_t>(grid.maxCol) - grid.minCol + 1;
+        const std::int64_t lines = static_cast<std::int64_t>(grid.maxRow) - grid.minRow + 1;
+        const std::int64_t cells = perLine * lines;
+        if (out == nullptr || cells <= 0 || 2 * cells + 1 > static_cast<std::int64_t>(capacity))
+            return status::TextTooLarge;
+
+        char* p = out;
+        for (int row = grid.minRow; row <= grid.maxRow; ++row) {
+            for (int col = grid.minCol; col <= grid.maxCol; ++col) {
+                const std::uint16_t c = grid.at(col, row);
+                *p++ = static_cast<char>(c >> 8);
+                *p++ = static_cast<char>(c & 0xFF);
+            }
+        }
+        *p = '\0';
+        result.charsPerLine = static_cast<int>(perLine);
+        result.lineCount = static_cast<int>(lines);
+        result.displaced = std::move(placed.displaced);
+        return static_cast<int>(cells);
+    } catch (const std::bad_alloc&) {
+        return status::NoMemory;
+    } catch (const PageAbandoned& abandoned) {
+        return abandoned.result;
+    }
+}
+
+}  // namespace sorvan

@@ -1,0 +1,57 @@
+// The merge rules that join elements which are no characters of their own,
+// and the kana rules that decide a character outright.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "elements.h"
+#include "page_stats.h"
+#include "readings.h"
+
+namespace sorvan {
+
+// How a character was decided: its code, how many leading elements it
+// takes and the measure of the decision.
+struct Decision {
+    std::uint16_t code = 0;
+    int elementCount = 1;
+    double measure = kUnreadMeasure;
+};
+
+// What the rules and the choice work on for one run.
+struct RunContext {
+    const PointList& points;
+    const PageStats& stats;
+    ElementTable& elements;
+    Reader& reader;
+    Decision decision;
+    // Entry k: second code of a two-character reading of the first k elements.
+    std::array<std::uint16_t, 10> secondCodes {};
+};
+
+// Kana rules: the decided code (with decision set), or 0.
+std::uint16_t RuleGa(RunContext& ctx);
+std::uint16_t RuleTwoStrokeKana(RunContext& ctx);
+std::uint16_t RuleO(RunContext& ctx);
+std::uint16_t RuleVoicedKana(RunContext& ctx);
+
+// Merges.
+void MergeMarkIntoPrevious(RunContext& ctx);
+void MergeLeadingPair(RunContext& ctx);
+void MergeNarrowPair(RunContext& ctx);
+void RuleSlashPair(RunContext& ctx);
+// One pass; true when it merged.
+bool MergeSmallMarks(RunContext& ctx);
+
+// Tests used by the merges.
+bool TestLeadingPair(const RunContext& ctx, int k);
+double PairAspect(const RunContext& ctx, int k);
+// A look-alike of a base kana mapped to the base kana, else 0.
+std::uint16_t BaseKanaRemap(std::uint16_t code, int firstElementStrokes);
+
+// a / b in double precision; a zero divisor gives an infinite ratio of a's
+// sign (0 for 0 / 0), so that no comparison is taken by surprise.
+double Ratio(double a, double b);
+
+}  // namespace sorvan

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "codes.h"
+#include "layout.h"
+#include "test_stats.h"
+
+namespace sorvan {
+namespace {
+
+namespace cd = code;
+
+Box MakeBox(int xMin, int yMin, int xMax, int yMax) {
+    return Box {xMin, yMin, xMax, yMax, xMax - xMin + 1, yMax - yMin + 1};
+}
+
+// Pitches 100, a large grid, effective boxes equal to own boxes.
+struct LayoutFixture : ::testing::Test {
+    PageStats stats = test::StatsFor(100);
+    std::vector<PenPoint> none;
+    std::vector<CharRecord> records;
+    PointList pts {none};
+    LayoutInput in {pts, stats, records, 100, 100};
+    CharGrid grid {1000, 1000};
+    Placement pl;
+    Box prev;
+
+    void First(const Box& b) {
+        PlaceFirst(pl, b, b, in, grid);
+        prev = b;
+    }
+    void Next(const Box& b) {
+        PlaceHorizontal(pl, b, b, prev, in, grid);
+        prev = b;
+    }
+};
+
+TEST_F(LayoutFixture, ColumnsFromGaps) {
+    stats.inkMinX = 1000;
+    stats.inkMinY = 2000;
+    First(MakeBox(1250, 2030, 1339, 2129));
+    EXPECT_EQ(pl.col, 2);
+    EXPECT_EQ(pl.row, 0);
+    Next(MakeBox(1339 + 20, 2030, 1439, 2129));
+    EXPECT_EQ(pl.col, 3);
+    Next(MakeBox(1439 + 120, 2030, 1639, 2129));
+    EXPECT_EQ(pl.col, 5);  // one empty cell between
+    Next(MakeBox(1639 - 150, 2030, 1600, 2129));
+    EXPECT_EQ(pl.col, 5);  // overlaps by more than a pitch: same column
+}
+
+TEST_F(LayoutFixture, NewLines) {
+    First(MakeBox(0, 0, 89, 99));
+    Next(MakeBox(0, 99 + 60, 89, 259));  // big, below the line-start character
+    EXPECT_EQ(pl.row, 1);
+    EXPECT_EQ(pl.col, 0);
+
+    First(MakeBox(0, 0, 89, 99));
+    Next(MakeBox(10, 99 + 160, 89, 359));
+    EXPECT_EQ(pl.row, 2);  // one empty row
+
+    First(MakeBox(0, 500, 89, 599));
+    Next(MakeBox(20, 370, 100, 470));  // bottom 30 above the line start: one row up
+    EXPECT_EQ(pl.row, 4);
+
+    First(MakeBox(300, 0, 389, 99));
+    Next(MakeBox(400, 120, 410, 130));  // a small mark below stays on the line
+    EXPECT_EQ(pl.row, 0);
+    EXPECT_EQ(pl.col, 4);
+    First(MakeBox(500, 0, 589, 99));
+    Next(MakeBox(240, 20, 250, 30));  // small but 250 back to the left: new line
+    EXPECT_EQ(pl.row, 1);  // 0 + (20 - 99) / 100 + 1
+    EXPECT_EQ(pl.col, 2);  // 5 + (250 - 500) / 100 - 1
+}
+
+TEST(LayoutChars, SecondCodeReachesSpillColumnAndBarAtLineStartIsOne) {
+    PageStats stats = test::StatsFor(100);
+    stats.inkMinX = 0;
+    stats.inkMinY = 0;
+    // Three one-stroke characters: two on the first line, one below.
+    std::vector<PenPoint> p;
+    auto stroke = [&](int x0, int y0, int x1, int y1) {
+        p.push_back(PenPoint {PenDown, static_cast<int16_t>(x0), static_cast<int16_t>(y0)});
+        p.push_back(PenPoint {PenMove, static_cast<int16_t>(x1), static_cast<int16_t>(y1)});
+        p.push_back(PenPoint {PenUp, static_cast<int16_t>(x1), static_cast<int16_t>(y1)});
+    };
+    stroke(0, 0, 99, 99);
+    stroke(110, 0, 209, 99);
+    stroke(0, 150, 99, 249);
+    PointList pts(p);
+    std::vector<CharRecord> recs = {
+        {0, 3, 0, 99, 0x82A0, 0},
+        {3, 6, 0, 99, 0x82A2, 0x82A4},
+        {6, 9, 150, 249, cd::Underline, 0},
+    };
+    CharGrid grid(2, 10);  // column 1 is the last regular column
+    LayoutChars(LayoutInput {pts, stats, recs, 100, 100}, Policy {}, grid);
+    EXPECT_EQ(grid.at(0, 0), 0x82A0);
+    EXPECT_EQ(grid.at(1, 0), 0x82A2);
+    EXPECT_EQ(grid.at(2, 0), 0x82A4);  // the spill column
+    EXPECT_EQ(grid.at(0, 1), cd::KanjiOne);
+    EXPECT_EQ(grid.at(2, 1), cd::Blank);
+    EXPECT_EQ(grid.maxCol, 2);
+    EXPECT_EQ(grid.maxRow, 1);
+}
+
+TEST(LayoutChars, CollisionPolicy) {
+    PageStats stats = test::StatsFor(100);
+    std::vector<PenPoint> p = {{PenDown, 0, 0}, {PenMove, 199, 99}, {PenUp, 199, 99},
+                               {PenDown, 0, 0}, {PenMove, 98, 98}, {PenUp, 98, 98}};
+    PointList pts(p);
+    std::vector<CharRecord> recs = {{0, 3, 0, 99, 0x82A0, 0}, {3, 6, 0, 99, 0x82A2, 0}};
+    CharGrid overwrite(10, 10), keep(10, 10);
+    LayoutChars(LayoutInput {pts, stats, recs, 100, 100}, Policy {}, overwrite);
+    EXPECT_EQ(overwrite.at(0, 0), 0x82A2);
+    Policy first;
+    first.collision = CellCollision::KeepFirst;
+    LayoutResult r = LayoutChars(LayoutInput {pts, stats, recs, 100, 100}, first, keep);
+    EXPECT_EQ(keep.at(0, 0), 0x82A0);
+    ASSERT_EQ(r.displaced.size(), 1u);
+    EXPECT_EQ(r.displaced[0], 0x82A2);
+}
+
+TEST(CellCode, CodesWithAZeroByteReadAsBlank) {
+    EXPECT_EQ(CellCode(0x4100), cd::Blank);
+    EXPECT_EQ(CellCode(0x0041), cd::Blank);
+    EXPECT_EQ(CellCode(0), cd::Blank);
+    EXPECT_EQ(CellCode(0x82A0), 0x82A0);
+}
+
+}  // namespace
+}  // namespace sorvan
