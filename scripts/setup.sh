@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgif-dev
-  xvfb xauth fonts-ipafont-gothic unzip
+  xvfb xauth xdotool fonts-ipafont-gothic unzip
   "$@"
 )
 

@@ -1,0 +1,60 @@
+#include "scrivan/data_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "platform/mapped_file.h"
+#include "platform/sjis.h"
+
+namespace scrivan {
+
+std::optional<std::string> NativeDataPath(std::string_view baseSjis, std::string_view relSjis) {
+    std::string full(baseSjis);
+    full.append(relSjis);
+    return platform::NativePath(full);
+}
+
+int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vector<uint8_t>& bytes) {
+    auto path = NativeDataPath(baseSjis, relSjis);
+    if (!path) return kCannotOpen;
+    platform::MappedFile file;
+    switch (file.open(*path)) {
+        case platform::MapStatus::Ok: break;
+        case platform::MapStatus::CannotOpen: return kCannotOpen;
+        case platform::MapStatus::CannotMap: return kCannotMap;
+        case platform::MapStatus::CannotView: return kCannotView;
+    }
+    try {
+        bytes.assign(file.data(), file.data() + file.size());
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+    return kLoaded;
+}
+
+namespace {
+
+bool PutFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes,
+             std::ios::openmode mode) {
+    auto path = NativeDataPath(baseSjis, relSjis);
+    if (!path) return false;
+    std::error_code ec;
+    std::filesystem::path p(*path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
+    std::ofstream out(p, mode | std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool WriteDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes) {
+    return PutFile(baseSjis, relSjis, bytes, std::ios::out | std::ios::trunc);
+}
+
+bool AppendDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes) {
+    return PutFile(baseSjis, relSjis, bytes, std::ios::out | std::ios::app);
+}
+
+}  // namespace scrivan

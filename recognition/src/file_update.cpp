@@ -1,0 +1,103 @@
+#include "scrivan/file_update.h"
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace scrivan {
+
+FileUpdate::~FileUpdate() { Close(); }
+
+bool FileUpdate::Open(const std::string& nativePath, bool create) {
+    Close();
+    path_ = nativePath;
+    fd_ = ::open(nativePath.c_str(), O_RDWR | O_CLOEXEC);
+    created_ = false;
+    if (fd_ < 0 && create) {
+        fd_ = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        created_ = fd_ >= 0;
+    }
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Close();
+        return false;
+    }
+    originalSize_ = st.st_size;
+    overwritten_.clear();
+    return true;
+}
+
+std::vector<uint8_t> FileUpdate::ReadAt(int64_t offset, size_t n) const {
+    std::vector<uint8_t> bytes(n, 0);
+    if (fd_ >= 0 && n > 0) {
+        const ssize_t got = ::pread(fd_, bytes.data(), n, offset);
+        (void)got;
+    }
+    return bytes;
+}
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* data, size_t n, int64_t offset) {
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd, data, n, offset);
+        if (put <= 0) return false;
+        data += put;
+        n -= static_cast<size_t>(put);
+        offset += put;
+    }
+    return true;
+}
+
+int64_t CurrentSize(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? st.st_size : -1;
+}
+
+}  // namespace
+
+bool FileUpdate::Append(std::span<const uint8_t> bytes) {
+    if (fd_ < 0) return false;
+    const int64_t end = CurrentSize(fd_);
+    return end >= 0 && WriteAll(fd_, bytes.data(), bytes.size(), end);
+}
+
+bool FileUpdate::WriteAt(int64_t offset, std::span<const uint8_t> bytes) {
+    if (fd_ < 0) return false;
+    if (offset < originalSize_) {
+        const size_t kept = static_cast<size_t>(std::min<int64_t>(originalSize_ - offset, static_cast<int64_t>(bytes.size())));
+        overwritten_.emplace_back(offset, ReadAt(offset, kept));
+    }
+    const int64_t end = CurrentSize(fd_);
+    if (end < 0) return false;
+    if (offset > end) {
+        const std::vector<uint8_t> gap(static_cast<size_t>(offset - end), 0);
+        if (!WriteAll(fd_, gap.data(), gap.size(), end)) return false;
+    }
+    return WriteAll(fd_, bytes.data(), bytes.size(), offset);
+}
+
+void FileUpdate::Undo() {
+    if (fd_ < 0) return;
+    if (created_) {
+        ::unlink(path_.c_str());
+        Close();
+        return;
+    }
+    for (auto it = overwritten_.rbegin(); it != overwritten_.rend(); ++it)
+        WriteAll(fd_, it->second.data(), it->second.size(), it->first);
+    overwritten_.clear();
+    if (::ftruncate(fd_, originalSize_) != 0) {
+        // Nothing more can be done; the caller reports its own failure.
+    }
+}
+
+void FileUpdate::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace scrivan

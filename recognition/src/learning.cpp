@@ -1,0 +1,141 @@
+// Learning of one pattern into the class files, the code table and the
+// radical files. The class files are changed together: the centroid and
+// pattern records are appended first and the class counts rewritten last,
+// and everything written is taken back when a step fails.
+#include <cstring>
+
+#include "scrivan/file_update.h"
+#include "scrivan/library.h"
+#include "scrivan/recognition.h"
+
+namespace scrivan {
+
+namespace {
+
+std::vector<uint8_t> FeatureBytes(const PatternWork& w, int k) {
+    return BytesOf(std::span<const int16_t>(w.features.data(), static_cast<size_t>(FeatureCount(k))));
+}
+
+bool OpenDataFile(FileUpdate& file, const ModuleState& st, const std::string& rel, bool create) {
+    auto path = NativeDataPath(st.basePath, rel);
+    return path && file.Open(*path, create);
+}
+
+// Files the radical record of a radical-group character under its radical.
+void LearnRadical(ModuleState& st, int group, uint16_t code, int charIndex, int16_t category) {
+    if (!DeleteRadicalStrokes(st, group)) return;
+    RadicalRecord record;
+    record.strokes = static_cast<int16_t>(st.work.strokeClass);
+    record.code = code;
+    record.charIndex = static_cast<int16_t>(charIndex);
+    record.category = category;
+    const auto features = st.work.vector();
+    record.features.assign(features.begin(), features.end());
+    FileUpdate file;
+    if (OpenDataFile(file, st, names::RadicalFile(group - 109), true)) {
+        if (!file.Append(EncodeRadicalRecord(record))) file.Undo();
+        file.Close();
+    }
+    ReloadRadicals(st);
+}
+
+}  // namespace
+
+int LearnPattern(ModuleState& st, int n, const PenPoint* points, const char* code) {
+    if (!st.open) return SCRIVAN_E_NOT_OPEN;
+    const int normalized = NormalizePattern(st, n, points, NormalizeFor::Learning);
+    if (normalized < 0) return normalized;
+    if (normalized == 0) return SCRIVAN_E_TOO_LARGE;
+    if (code == nullptr || code[0] == 0 || code[1] == 0) return SCRIVAN_E_BAD_CODE;
+
+    auto byte = [code](int i) { return static_cast<uint8_t>(code[i]); };
+    const uint16_t first = static_cast<uint16_t>(byte(0) << 8 | byte(1));
+    const bool twoChars = code[2] != 0 && code[3] != 0;
+    const uint16_t second = twoChars ? static_cast<uint16_t>(byte(2) << 8 | byte(3)) : 0;
+    const int16_t category = twoChars ? int16_t{kCategoryTwoChars} : CategoryOf(first);
+    const int charIndex = twoChars ? -1 : FindCode(st.tables, first);
+    const bool newCode = !twoChars && charIndex == st.tables.codeCount();
+    if (newCode && charIndex >= kMaxCodes) return SCRIVAN_E_FILE_NOT_WRITTEN;  // the code table is full
+
+    const int k = st.work.strokeClass;
+    const int vectorWords = FeatureCount(k);
+    const ClassData& cd = st.tables.classes[static_cast<size_t>(k)];
+    st.centroidDistances.assign(static_cast<size_t>(cd.counts.centroids), 0);
+    for (int c = 0; c < cd.counts.centroids; ++c)
+        st.centroidDistances[static_cast<size_t>(c)] = CentroidDistance(
+            cd.centroids.data() + static_cast<size_t>(c) * static_cast<size_t>(vectorWords), st.work.features.data(),
+            vectorWords);
+
+    // The class counts as the file holds them; a class past the end of the
+    // file starts with no centroids and no patterns.
+    FileUpdate counts;
+    if (!OpenDataFile(counts, st, names::ClassCounts(), false)) return SCRIVAN_E_FILE_NOT_OPENED;
+    const int64_t countsOffset = static_cast<int64_t>(k - 1) * 4;
+    const std::vector<uint8_t> record = counts.ReadAt(countsOffset, 4);
+    const int old = LoadWord(record.data());
+    const int oldPatterns = LoadWord(record.data() + 2);
+    const bool newCentroid = old < kNewCentroidLimit;
+    const int newPatterns = oldPatterns + (newCentroid ? 1 : 2);
+    if (old < 0 || oldPatterns < 0 || newPatterns > 32767) return SCRIVAN_E_FILE_NOT_WRITTEN;
+
+    FileUpdate centroids;
+    if (newCentroid) {
+        if (!OpenDataFile(centroids, st, names::CentroidFile(k), true)) return SCRIVAN_E_FILE_NOT_OPENED;
+        if (!centroids.Append(FeatureBytes(st.work, k))) {
+            centroids.Undo();
+            return SCRIVAN_E_FILE_NOT_WRITTEN;
+        }
+    }
+    FileUpdate patterns;
+    if (!OpenDataFile(patterns, st, names::PatternFile(k), true)) {
+        centroids.Undo();
+        return SCRIVAN_E_FILE_NOT_OPENED;
+    }
+    PatternRecord pattern;
+    pattern.charIndex = static_cast<int16_t>(charIndex);
+    pattern.category = category;
+    pattern.code = first;
+    pattern.secondCode = second;
+    const auto features = st.work.vector();
+    pattern.features.assign(features.begin(), features.end());
+    bool written;
+    if (newCentroid) {
+        pattern.centroid = static_cast<int16_t>(old);
+        written = patterns.Append(EncodePatternRecord(pattern, k));
+    } else {
+        pattern.centroid = static_cast<int16_t>(NearestCentroid(st.centroidDistances));
+        written = patterns.Append(EncodePatternRecord(pattern, k));
+        if (!st.centroidDistances.empty()) st.centroidDistances[static_cast<size_t>(pattern.centroid)] = 0x7000;
+        pattern.centroid = static_cast<int16_t>(NearestCentroid(st.centroidDistances));
+        written = written && patterns.Append(EncodePatternRecord(pattern, k));
+    }
+    std::vector<uint8_t> updated;
+    PutWord(updated, newCentroid ? old + 1 : old);
+    PutWord(updated, newPatterns);
+    if (!written || !counts.WriteAt(countsOffset, updated)) {
+        counts.Undo();
+        patterns.Undo();
+        centroids.Undo();
+        return SCRIVAN_E_FILE_NOT_WRITTEN;
+    }
+    counts.Close();
+    patterns.Close();
+    centroids.Close();
+    ReloadClass(st, k);
+    if (twoChars) return SCRIVAN_OK;
+
+    if (newCode) {
+        FileUpdate codes;
+        if (OpenDataFile(codes, st, names::CodeTable(), false)) {
+            const uint8_t bytes[2] = {static_cast<uint8_t>(first >> 8), static_cast<uint8_t>(first & 0xFF)};
+            if (!codes.Append(bytes)) codes.Undo();
+            codes.Close();
+            ReloadCodeTable(st);
+        }
+    }
+    const int group = RuleGroupOf(st.tables, charIndex);
+    if (group >= 110 && group <= 127) LearnRadical(st, group, first, charIndex, category);
+    return SCRIVAN_OK;
+}
+
+}  // namespace scrivan

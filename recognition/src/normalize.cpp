@@ -1,0 +1,28 @@
+#include "scrivan/recognition.h"
+
+namespace scrivan {
+
+int NormalizePattern(ModuleState& st, int n, const PenPoint* points, NormalizeFor purpose) {
+    if (!st.open) return SCRIVAN_E_NOT_OPEN;
+    if (points == nullptr || n < 2) return SCRIVAN_E_TOO_FEW_POINTS;
+    if (points[n - 1].code != PenUp) return SCRIVAN_E_NO_PENUP;
+    // The copy has room for kMaxPoints records; a longer pattern is refused
+    // and the previous one stays.
+    if (n > kMaxPoints) return SCRIVAN_NOTHING_FOUND;
+
+    PatternWork& w = st.work;
+    CopyPattern(w, points, n);
+    if (w.strokeClass > kMaxStrokes) return SCRIVAN_NOTHING_FOUND;
+    w.rangeStart = 0;
+    w.rangeEnd = w.count();
+    // No stroke parameters past 33 strokes: nothing can be computed.
+    if (w.strokeClass > kMaxFeatureStrokes) return SCRIVAN_NOTHING_FOUND;
+    const ClassCount& counts = st.tables.classes[static_cast<size_t>(w.strokeClass)].counts;
+    if (purpose == NormalizeFor::Recognition && (counts.centroids == 0 || counts.patterns == 0))
+        return SCRIVAN_NOTHING_FOUND;
+    if (st.modeI) NormalizeSize(w);
+    ExtractFeatures(w, st.tables.segmentLengths);
+    return SCRIVAN_OK;
+}
+
+}  // namespace scrivan

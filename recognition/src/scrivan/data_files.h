@@ -1,0 +1,37 @@
+// The file boundary of the recognition data: Shift-JIS names under a
+// Shift-JIS base path become UTF-8 paths on disk; whole files are read
+// through a read-only mapping into heap memory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scrivan {
+
+// Results of the file loader; they are the open's results as well.
+enum LoadResult : int {
+    kLoaded = 1,
+    kCannotOpen = -11,    // missing file or unusable path
+    kCannotMap = -12,     // empty file, or contents that do not fit the format
+    kCannotView = -13,
+    kNoMemory = -14,
+};
+
+// The path on disk of `relSjis` (backslash-separated) under `baseSjis`, which
+// may end in '\' or '/'; nullopt when the text is not valid Shift-JIS.
+std::optional<std::string> NativeDataPath(std::string_view baseSjis, std::string_view relSjis);
+
+// Reads a whole file: kLoaded, kCannotOpen, kCannotMap (also empty),
+// kCannotView or kNoMemory. `bytes` is replaced only on success.
+int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vector<uint8_t>& bytes);
+
+// Writes (replacing) or appends a file, creating missing folders; false on
+// any failure. For the tools and test fixtures that build data trees.
+bool WriteDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes);
+bool AppendDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes);
+
+}  // namespace scrivan

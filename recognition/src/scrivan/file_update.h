@@ -1,0 +1,41 @@
+// Changes to data files that can be taken back: learning appends to several
+// files and rewrites one record, and undoes what it wrote when a later step
+// fails, so that a failed call leaves the files as they were.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace scrivan {
+
+class FileUpdate {
+public:
+    FileUpdate() = default;
+    ~FileUpdate();
+    FileUpdate(const FileUpdate&) = delete;
+    FileUpdate& operator=(const FileUpdate&) = delete;
+
+    // Opens an existing file for reading and writing, or creates it when
+    // `create` is set. False when it cannot be opened.
+    bool Open(const std::string& nativePath, bool create);
+    int64_t Size() const { return originalSize_; }
+    // Reads `n` bytes at `offset`; bytes past the end read as 0.
+    std::vector<uint8_t> ReadAt(int64_t offset, size_t n) const;
+    bool Append(std::span<const uint8_t> bytes);
+    // Writes at `offset`, filling any gap after the end with zero bytes.
+    bool WriteAt(int64_t offset, std::span<const uint8_t> bytes);
+    // Puts the file back as it was at Open (removes a file Open created).
+    void Undo();
+    void Close();
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    bool created_ = false;
+    int64_t originalSize_ = 0;
+    std::vector<std::pair<int64_t, std::vector<uint8_t>>> overwritten_;
+};
+
+}  // namespace scrivan

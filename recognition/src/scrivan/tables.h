@@ -1,0 +1,74 @@
+// The tables the library loads at open, and their loaders. Every loader
+// builds its table into the caller's object and checks every count and
+// length against the file, so that readers never index past a table; a
+// file whose contents do not fit its format fails like an empty one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "scrivan/data_files.h"
+#include "scrivan/format.h"
+
+namespace scrivan {
+
+// One stroke-count class: its counts and the words of its two files. The
+// counts never exceed what the tables hold.
+struct ClassData {
+    ClassCount counts;
+    std::vector<int16_t> centroids;  // counts.centroids vectors of L - 1 words (at least)
+    std::vector<int16_t> patterns;   // counts.patterns records of L + 7 words (at least)
+};
+
+struct NetData {
+    bool usable = false;  // the whole file was read
+    int32_t inputs = 0;
+    int32_t hidden = 0;
+    int32_t outputs = 0;
+    std::vector<float> weights;  // 2 + W values; weight j of the file is element 2 + j
+};
+
+struct LibraryTables {
+    std::vector<int16_t> ruleGroups;     // rule group 0..255 per character index
+    std::vector<uint8_t> codeTable;      // the file's bytes: codes high byte first
+    std::vector<int16_t> segmentLengths; // at least kSegmentLengthWords words
+    int classTotal = 0;                  // records of the class-count file (at most 40)
+    std::array<ClassData, kMaxStrokes + 1> classes;  // by stroke count; above 33 always empty
+    std::array<std::vector<int16_t>, kRadicalFiles> radicals;
+    std::array<NetData, kNetCount + 1> nets;         // by net number 1..12
+    std::array<std::vector<PairEntry>, 2> pairs;     // 0 horizontal, 1 vertical
+
+    int codeCount() const { return static_cast<int>(codeTable.size() / 2); }
+};
+
+int LoadRuleGroupTable(std::string_view base, std::vector<int16_t>& out);
+int LoadCodeTable(std::string_view base, std::vector<uint8_t>& out);
+int LoadLengthTable(std::string_view base, std::vector<int16_t>& out);
+// counts[k - 1] is class k; at most kMaxClasses records.
+int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts);
+int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out);
+int LoadRadicalData(std::string_view base, std::array<std::vector<int16_t>, kRadicalFiles>& out);
+// Loads the nets listed in netList (element 0 the number, then the net
+// numbers); a net that cannot be read completely is left unusable.
+void LoadNeuralNets(std::string_view base, std::span<const int16_t> netList,
+                    std::array<NetData, kNetCount + 1>& out);
+int LoadDictionaries(std::string_view base, std::array<std::vector<PairEntry>, 2>& out);
+// Every table in the open's order; the first failure ends it with its code.
+int LoadTables(std::string_view base, std::span<const int16_t> netList, LibraryTables& t);
+
+// Whether a radical table can be walked record by record to its end.
+bool RadicalTableIsWhole(std::span<const int16_t> words);
+
+// The rule group of a character index; 0 (no special group) for an index
+// outside the table, which learning creates by appending codes.
+int RuleGroupOf(const LibraryTables& t, int charIndex);
+void SetRuleGroup(LibraryTables& t, int charIndex, int16_t group);
+// Code search: the index of the first equal code, or the code count when
+// the code is missing.
+int FindCode(const LibraryTables& t, uint16_t code);
+bool PairListed(const LibraryTables& t, int direction, uint16_t first, uint16_t second, uint16_t whole);
+
+}  // namespace scrivan

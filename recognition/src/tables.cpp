@@ -1,0 +1,208 @@
+#include "scrivan/tables.h"
+
+#include <algorithm>
+#include <fstream>
+#include <new>
+
+namespace scrivan {
+
+int LoadRuleGroupTable(std::string_view base, std::vector<int16_t>& out) {
+    std::vector<uint8_t> bytes;
+    if (int r = ReadDataFile(base, names::RuleGroupTable(), bytes); r != kLoaded) return r;
+    try {
+        out.assign(bytes.begin(), bytes.end());  // widened as unsigned values
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+    return kLoaded;
+}
+
+int LoadCodeTable(std::string_view base, std::vector<uint8_t>& out) {
+    std::vector<uint8_t> bytes;
+    if (int r = ReadDataFile(base, names::CodeTable(), bytes); r != kLoaded) return r;
+    if (bytes.size() / 2 > static_cast<size_t>(kMaxCodes)) return kCannotMap;
+    bytes.resize(bytes.size() / 2 * 2);
+    out = std::move(bytes);
+    return kLoaded;
+}
+
+int LoadLengthTable(std::string_view base, std::vector<int16_t>& out) {
+    std::vector<uint8_t> bytes;
+    if (int r = ReadDataFile(base, names::SegmentLengthTable(), bytes); r != kLoaded) return r;
+    if (bytes.size() / 2 < static_cast<size_t>(kSegmentLengthWords)) return kCannotMap;
+    try {
+        out = WordsOf(bytes);
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+    return kLoaded;
+}
+
+int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts) {
+    std::vector<uint8_t> bytes;
+    if (int r = ReadDataFile(base, names::ClassCounts(), bytes); r != kLoaded) return r;
+    std::vector<ClassCount> all = DecodeClassCounts(bytes);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        const ClassCount& c = all[i];
+        if (c.centroids < 0 || c.patterns < 0) return kCannotMap;
+        // Classes without stroke parameters can hold no data; records past
+        // the 40 classes are accepted only when empty.
+        if (k > kMaxFeatureStrokes && (c.centroids != 0 || c.patterns != 0)) return kCannotMap;
+    }
+    if (all.size() > static_cast<size_t>(kMaxClasses)) all.resize(kMaxClasses);
+    counts = std::move(all);
+    return kLoaded;
+}
+
+int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out) {
+    ClassData loaded;
+    loaded.counts = counts;
+    const size_t vectorWords = static_cast<size_t>(FeatureCount(k));
+    const size_t recordWords = static_cast<size_t>(PatternRecordWords(k));
+    if ((counts.centroids != 0 || counts.patterns != 0) && vectorWords == 0) return kCannotMap;
+    std::vector<uint8_t> bytes;
+    try {
+        if (counts.centroids > 0) {
+            if (int r = ReadDataFile(base, names::CentroidFile(k), bytes); r != kLoaded) return r;
+            loaded.centroids = WordsOf(bytes);
+            if (loaded.centroids.size() < static_cast<size_t>(counts.centroids) * vectorWords) return kCannotMap;
+        }
+        if (counts.patterns > 0) {
+            if (int r = ReadDataFile(base, names::PatternFile(k), bytes); r != kLoaded) return r;
+            loaded.patterns = WordsOf(bytes);
+            if (loaded.patterns.size() < static_cast<size_t>(counts.patterns) * recordWords) return kCannotMap;
+        }
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+    out = std::move(loaded);
+    return kLoaded;
+}
+
+bool RadicalTableIsWhole(std::span<const int16_t> words) {
+    size_t d = 0;
+    while (d < words.size()) {
+        const int s = words[d];
+        if (FeatureCount(s) == 0) return false;
+        d += static_cast<size_t>(RadicalRecordWords(s));
+    }
+    return d == words.size();
+}
+
+int LoadRadicalData(std::string_view base, std::array<std::vector<int16_t>, kRadicalFiles>& out) {
+    std::array<std::vector<int16_t>, kRadicalFiles> loaded;
+    std::vector<uint8_t> bytes;
+    try {
+        for (int i = 0; i < kRadicalFiles; ++i) {
+            if (int r = ReadDataFile(base, names::RadicalFile(i), bytes); r != kLoaded) return r;
+            loaded[static_cast<size_t>(i)] = WordsOf(bytes);
+            if (!RadicalTableIsWhole(loaded[static_cast<size_t>(i)])) return kCannotMap;
+        }
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+    out = std::move(loaded);
+    return kLoaded;
+}
+
+namespace {
+
+NetData LoadNet(std::string_view base, int number) {
+    NetData net;
+    // The header is read as plain bytes first, like the file's own reader.
+    auto path = NativeDataPath(base, names::NetFile(number));
+    if (!path) return net;
+    uint8_t header[8];
+    {
+        std::ifstream in(*path, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return net;
+    }
+    net.inputs = static_cast<uint16_t>(LoadWord(header + 2));
+    net.hidden = static_cast<uint16_t>(LoadWord(header + 4));
+    net.outputs = static_cast<uint16_t>(LoadWord(header + 6));
+    const int64_t w = NetWeightCount(static_cast<uint32_t>(net.inputs), static_cast<uint32_t>(net.hidden),
+                                     static_cast<uint32_t>(net.outputs));
+    std::vector<uint8_t> bytes;
+    if (ReadDataFile(base, names::NetFile(number), bytes) != kLoaded) return net;
+    if (static_cast<int64_t>(bytes.size()) < 8 + 4 * w) return net;  // incomplete weights
+    try {
+        net.weights.assign(static_cast<size_t>(2 + w), 0.0f);
+    } catch (const std::bad_alloc&) {
+        return NetData{};
+    }
+    __builtin_memcpy(net.weights.data() + 2, bytes.data() + 8, static_cast<size_t>(4 * w));
+    net.usable = true;
+    return net;
+}
+
+}  // namespace
+
+void LoadNeuralNets(std::string_view base, std::span<const int16_t> netList, std::array<NetData, kNetCount + 1>& out) {
+    if (netList.empty()) return;
+    const int count = std::min<int>(netList[0], static_cast<int>(netList.size()) - 1);
+    for (int n = 1; n <= count && n <= kNetCount; ++n) out[static_cast<size_t>(n)] = LoadNet(base, netList[static_cast<size_t>(n)]);
+}
+
+int LoadDictionaries(std::string_view base, std::array<std::vector<PairEntry>, 2>& out) {
+    std::array<std::vector<PairEntry>, 2> loaded;
+    std::vector<uint8_t> bytes;
+    try {
+        for (int d = 0; d < 2; ++d) {
+            if (int r = ReadDataFile(base, names::PairFile(d), bytes); r != kLoaded) return r;
+            loaded[static_cast<size_t>(d)] = DecodePairs(bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+    out = std::move(loaded);
+    return kLoaded;
+}
+
+int LoadTables(std::string_view base, std::span<const int16_t> netList, LibraryTables& t) {
+    try {
+        if (int r = LoadRuleGroupTable(base, t.ruleGroups); r != kLoaded) return r;
+        if (int r = LoadCodeTable(base, t.codeTable); r != kLoaded) return r;
+        if (int r = LoadLengthTable(base, t.segmentLengths); r != kLoaded) return r;
+        std::vector<ClassCount> counts;
+        if (int r = LoadClassCounts(base, counts); r != kLoaded) return r;
+        t.classTotal = static_cast<int>(counts.size());
+        for (int k = 1; k <= t.classTotal; ++k)
+            if (int r = LoadClassPatterns(base, k, counts[static_cast<size_t>(k - 1)], t.classes[static_cast<size_t>(k)]);
+                r != kLoaded)
+                return r;
+        if (int r = LoadRadicalData(base, t.radicals); r != kLoaded) return r;
+        LoadNeuralNets(base, netList, t.nets);
+        return LoadDictionaries(base, t.pairs);
+    } catch (const std::bad_alloc&) {
+        return kNoMemory;
+    }
+}
+
+int RuleGroupOf(const LibraryTables& t, int charIndex) {
+    if (charIndex < 0 || static_cast<size_t>(charIndex) >= t.ruleGroups.size()) return 0;
+    return t.ruleGroups[static_cast<size_t>(charIndex)];
+}
+
+void SetRuleGroup(LibraryTables& t, int charIndex, int16_t group) {
+    if (charIndex >= 0 && static_cast<size_t>(charIndex) < t.ruleGroups.size())
+        t.ruleGroups[static_cast<size_t>(charIndex)] = group;
+}
+
+int FindCode(const LibraryTables& t, uint16_t code) {
+    const int n = t.codeCount();
+    for (int i = 0; i < n; ++i) {
+        const uint16_t c = static_cast<uint16_t>(t.codeTable[static_cast<size_t>(2 * i)] << 8 |
+                                                 t.codeTable[static_cast<size_t>(2 * i + 1)]);
+        if (c == code) return i;
+    }
+    return n;
+}
+
+bool PairListed(const LibraryTables& t, int direction, uint16_t first, uint16_t second, uint16_t whole) {
+    for (const auto& p : t.pairs[direction == 0 ? 0 : 1])
+        if (p.first == first && p.second == second && p.whole == whole) return true;
+    return false;
+}
+
+}  // namespace scrivan
