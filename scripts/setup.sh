@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config zlib1g-dev curl
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgif-dev
   xvfb xauth xdotool fonts-ipafont-gothic unzip

@@ -1,0 +1,58 @@
+// scrivan-databuild: builds the recognition data tree from the KanjiVG
+// archive.
+//   scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "databuild/build_tree.h"
+
+int main(int argc, char** argv) {
+    databuild::BuildOptions options;
+    std::string archive;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "scrivan-databuild: %s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--kanjivg") archive = value();
+        else if (a == "--out") options.outDir = value();
+        else if (a == "--subset") options.full = false;
+        else if (a == "--full") options.full = true;
+        else if (a == "--threads") options.threads = std::atoi(value().c_str());
+        else if (a == "--quiet") options.quiet = true;
+        else {
+            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N]\n");
+            return 2;
+        }
+    }
+    if (archive.empty() || options.outDir.empty()) {
+        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N]\n");
+        return 2;
+    }
+    kanjivg::Corpus corpus;
+    std::string error;
+    if (!kanjivg::LoadCorpus(archive, &corpus, &error)) {
+        std::fprintf(stderr, "scrivan-databuild: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.quiet && !corpus.notes.empty()) {
+        std::fprintf(stderr, "scrivan-databuild: %zu files of %s skipped (run without --quiet for the list)\n",
+                     corpus.notes.size(), archive.c_str());
+    } else {
+        for (const auto& note : corpus.notes) std::fprintf(stderr, "scrivan-databuild: note: %s\n", note.c_str());
+    }
+    databuild::BuildReport report;
+    if (!databuild::BuildTree(corpus, options, &report, &error)) {
+        std::fprintf(stderr, "scrivan-databuild: %s\n", error.c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "scrivan-databuild: %zu characters, %zu patterns, %zu codes, %zu + %zu pair entries\n",
+                 report.characters, report.patterns, report.codes, report.horizontalPairs, report.verticalPairs);
+    return 0;
+}

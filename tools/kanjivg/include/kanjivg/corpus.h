@@ -1,0 +1,43 @@
+// The stroke corpus: every character of the KanjiVG archive that has a
+// Shift-JIS code, plus the characters whose strokes the project writes
+// itself (brackets, dashes, full-width signs that KanjiVG lacks).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kanjivg/geometry.h"
+#include "kanjivg/svg.h"
+
+namespace kanjivg {
+
+struct CorpusChar {
+    std::uint16_t code = 0;  // Shift-JIS, high byte << 8 | low byte
+    std::string utf8;
+    StrokeSet strokes;  // 109 x 109 box, y downwards
+    std::vector<Component> components;
+    bool own = false;  // from the project's own table
+};
+
+struct Corpus {
+    std::vector<CorpusChar> chars;   // sorted by code
+    std::vector<std::string> notes;  // skipped files and characters, why
+    const CorpusChar* find(std::uint16_t code) const;
+};
+
+// The Shift-JIS double-byte code of one UTF-8 character, ASCII taken as its
+// full-width form; 0 when it has none.
+std::uint16_t SjisCodeOf(const std::string& utf8);
+// The UTF-8 text of a double-byte code; empty when it is not valid.
+std::string Utf8Of(std::uint16_t code);
+
+// The characters written by the project, strokes in the 109 x 109 box.
+std::vector<CorpusChar> OwnStrokeTable();
+
+// Reads the KanjiVG archive and adds the own table for codes the archive
+// lacks. Returns false, with `error` naming the file, when the archive
+// cannot be read; a bad SVG inside it is noted and skipped.
+bool LoadCorpus(const std::string& zipPath, Corpus* corpus, std::string* error);
+
+}  // namespace kanjivg

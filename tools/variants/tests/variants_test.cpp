@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "variants/rng.h"
+#include "variants/variants.h"
+
+using namespace variants;
+
+namespace {
+
+// あ-like reference: three strokes in the 109 box.
+const StrokeSet kRef = {
+    {{31, 33}, {50, 32}, {72, 30}},
+    {{50, 17}, {46, 50}, {49, 90}},
+    {{66, 44}, {40, 86}, {25, 78}, {56, 51}, {87, 64}, {66, 95}},
+};
+
+double MeanDisplacement(const StrokeSet& a, const StrokeSet& b) {
+    // Compares the start and end of every stroke after fitting both to 100 units.
+    auto pa = FromPenPoints(ToPenPoints(a, 100)), pb = FromPenPoints(ToPenPoints(b, 100));
+    double sum = 0;
+    int n = 0;
+    for (size_t i = 0; i < pa.size() && i < pb.size(); ++i) {
+        sum += std::hypot(pa[i].front().x - pb[i].front().x, pa[i].front().y - pb[i].front().y);
+        sum += std::hypot(pa[i].back().x - pb[i].back().x, pa[i].back().y - pb[i].back().y);
+        n += 2;
+    }
+    return sum / n;
+}
+
+}  // namespace
+
+TEST(Rng, SequenceIsFixedForASeed) {
+    Rng a(42), b(42), c(43);
+    const auto first = a.next();
+    EXPECT_EQ(first, b.next());
+    EXPECT_NE(first, c.next());
+    // The generator's output is part of the data: pinned.
+    Rng z(0);
+    EXPECT_EQ(z.next(), 0x99EC5F36CB75F2B4ull);
+    double sum = 0, sq = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double u = a.uniform();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+        const double g = a.normal();
+        sum += g;
+        sq += g * g;
+    }
+    EXPECT_NEAR(sum / 20000, 0.0, 0.05);
+    EXPECT_NEAR(sq / 20000, 1.0, 0.05);
+    EXPECT_NE(VariantSeed(1, 0x82A0, 0), VariantSeed(2, 0x82A0, 0));
+    EXPECT_NE(VariantSeed(1, 0x82A0, 0), VariantSeed(1, 0x82A0, 1));
+}
+
+TEST(Variants, SameSeedSameStrokes) {
+    for (auto s : {Strength::Mild, Strength::Strong, Strength::Joined}) {
+        auto a = ToPenPoints(MakeVariant(kRef, s, 7), 160);
+        auto b = ToPenPoints(MakeVariant(kRef, s, 7), 160);
+        auto c = ToPenPoints(MakeVariant(kRef, s, 8), 160);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].code, b[i].code);
+            EXPECT_EQ(a[i].x, b[i].x);
+            EXPECT_EQ(a[i].y, b[i].y);
+        }
+        bool differs = a.size() != c.size();
+        for (size_t i = 0; !differs && i < a.size(); ++i) differs = a[i].x != c[i].x || a[i].y != c[i].y;
+        EXPECT_TRUE(differs) << StrengthName(s);
+    }
+}
+
+TEST(Variants, StrengthSetsHowFarTheStrokesMove) {
+    double mild = 0, strong = 0;
+    for (int seed = 0; seed < 40; ++seed) {
+        auto m = MakeVariant(kRef, Strength::Mild, seed);
+        auto s = MakeVariant(kRef, Strength::Strong, seed);
+        ASSERT_EQ(m.size(), kRef.size());
+        ASSERT_EQ(s.size(), kRef.size());
+        mild += MeanDisplacement(kRef, m);
+        strong += MeanDisplacement(kRef, s);
+    }
+    mild /= 40;
+    strong /= 40;
+    EXPECT_GT(mild, 0.5);
+    EXPECT_LT(mild, 6.0);  // a careful writer stays within a few percent
+    EXPECT_GT(strong, mild * 1.5);
+    EXPECT_LT(MeanDisplacement(kRef, MakeVariant(kRef, Strength::Exact, 1)), 0.5);  // resampling only
+}
+
+TEST(Variants, JoinedJoinsOrSwapsOnePair) {
+    int joined = 0, swapped = 0;
+    for (int seed = 0; seed < 40; ++seed) {
+        auto v = MakeVariant(kRef, Strength::Joined, seed);
+        if (v.size() == kRef.size() - 1) ++joined;
+        else if (v.size() == kRef.size()) ++swapped;
+        else FAIL() << "stroke count " << v.size();
+    }
+    EXPECT_GT(joined, 5);
+    EXPECT_GT(swapped, 5);
+    // One stroke has nothing to join.
+    EXPECT_EQ(MakeVariant({kRef[0]}, Strength::Joined, 3).size(), 1u);
+}
+
+TEST(PenPoints, StrokesBecomeDownMoveUpRecordsInTheBox) {
+    const StrokeSet strokes = {{{0, 0}, {10, 5}, {20, 0}}, {{5, 10}}};
+    auto p = ToPenPoints(strokes, 100, 50, 60);
+    ASSERT_EQ(p.size(), 5u);
+    EXPECT_EQ(p[0].code, PenDown);
+    EXPECT_EQ(p[1].code, PenMove);
+    EXPECT_EQ(p[2].code, PenUp);
+    EXPECT_EQ(p[2].x, 150);  // the PenUp record carries the stroke's last point
+    EXPECT_EQ(p[3].code, PenDown);
+    EXPECT_EQ(p[4].code, PenUp);  // a dot: down and up at one place
+    EXPECT_EQ(p[4].x, p[3].x);
+    // Width 20 fills 100 units; height 10 is centred in them.
+    EXPECT_EQ(p[0].x, 50);
+    EXPECT_EQ(p[0].y, 60 + 25);
+    EXPECT_EQ(FromPenPoints(p).size(), 2u);
+}
