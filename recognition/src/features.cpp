@@ -231,28 +231,53 @@ int ComputeFeatures(const PenPoint* points, int n, bool sizeNormalise, std::span
     return 1;
 }
 
-int16_t CentroidDistance(const int16_t* stored, const int16_t* current, int count) {
+namespace {
+
+// Sum of |a[f] - b[f]| over `count` values; a plain loop the compiler turns
+// into vector instructions.
+inline int32_t L1(const int16_t* __restrict a, const int16_t* __restrict b, int count) {
     int32_t sum = 0;
-    for (int f = 0; f < count; ++f) sum += std::abs(stored[f] - current[f]);
-    return static_cast<int16_t>(sum);
+    for (int f = 0; f < count; ++f) sum += std::abs(static_cast<int32_t>(a[f]) - static_cast<int32_t>(b[f]));
+    return sum;
 }
 
-PatternDistance ComparePattern(const int16_t* stored, const int16_t* current, int strokeClass) {
-    const int dirCount = DirectionCount(strokeClass);
-    const int posCount = PositionCount(strokeClass);
-    int32_t dir = 0, partial = 0, pos = 0;
-    for (int f = 0; f < dirCount; ++f) {
-        const int32_t d = std::abs(stored[f] - current[f]);
-        dir += d;
-        if (f >= 8 && f <= 15) partial += d;
-    }
-    for (int f = dirCount; f < dirCount + posCount; ++f) pos += std::abs(stored[f] - current[f]);
+}  // namespace
+
+// The distances are made once for the baseline instruction set and once for
+// AVX2, chosen when the library is loaded; both compute the same integers.
+#if defined(__x86_64__) && ((defined(__GNUC__) && !defined(__clang__)) || (defined(__clang__) && __clang_major__ >= 14))
+#define SCRIVAN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define SCRIVAN_VECTOR_CLONES
+#endif
+
+SCRIVAN_VECTOR_CLONES
+int16_t CentroidDistance(const int16_t* stored, const int16_t* current, int count) {
+    return static_cast<int16_t>(L1(stored, current, count));
+}
+
+CompareLayout CompareLayoutOf(int strokeClass) {
+    return {DirectionCount(strokeClass), PositionCount(strokeClass), StrokeParamsOf(strokeClass).P};
+}
+
+SCRIVAN_VECTOR_CLONES
+PatternDistance ComparePattern(const int16_t* stored, const int16_t* current, const CompareLayout& layout) {
+    const int dirCount = layout.dirCount;
+    // Values 8 to 15 of the direction part, as far as it reaches.
+    const int partialEnd = std::min(dirCount, 16);
+    const int32_t partial = partialEnd > 8 ? L1(stored + 8, current + 8, partialEnd - 8) : 0;
+    const int32_t dir = L1(stored, current, dirCount);
+    const int32_t pos = L1(stored + dirCount, current + dirCount, layout.posCount);
     PatternDistance out;
     out.dir = static_cast<int16_t>(dir);
     out.pos = static_cast<int16_t>(pos);
     out.partial8to15 = static_cast<int16_t>(partial);
-    out.total = static_cast<int16_t>(StrokeParamsOf(strokeClass).P * out.pos / 2 + out.dir);
+    out.total = static_cast<int16_t>(layout.P * out.pos / 2 + out.dir);
     return out;
+}
+
+PatternDistance ComparePattern(const int16_t* stored, const int16_t* current, int strokeClass) {
+    return ComparePattern(stored, current, CompareLayoutOf(strokeClass));
 }
 
 double CandidateMeasure(int dir, int pos, int strokeClass) {

@@ -1,7 +1,9 @@
 // Learning of one pattern into the class files, the code table and the
 // radical files. The class files are changed together: the centroid and
-// pattern records are appended first and the class counts rewritten last,
-// and everything written is taken back when a step fails.
+// pattern records are written after the records that the counts hold, the
+// class counts are rewritten last, and everything written is taken back
+// when a step fails.
+#include <algorithm>
 #include <cstring>
 
 #include "scrivan/file_update.h"
@@ -33,7 +35,8 @@ void LearnRadical(ModuleState& st, int group, uint16_t code, int charIndex, int1
     record.features.assign(features.begin(), features.end());
     FileUpdate file;
     if (OpenDataFile(file, st, names::RadicalFile(group - 109), true)) {
-        if (!file.Append(EncodeRadicalRecord(record))) file.Undo();
+        // After the whole words: a last odd byte is read by nobody.
+        if (!file.WriteAt(file.Size() / 2 * 2, EncodeRadicalRecord(record))) file.Undo();
         file.Close();
     }
     ReloadRadicals(st);
@@ -66,12 +69,15 @@ int LearnPattern(ModuleState& st, int n, const PenPoint* points, const char* cod
             cd.centroids.data() + static_cast<size_t>(c) * static_cast<size_t>(vectorWords), st.work.features.data(),
             vectorWords);
 
-    // The class counts as the file holds them; a class past the end of the
-    // file starts with no centroids and no patterns.
+    // The class counts as the file holds them, in whole records: a class at
+    // or past the end of the whole records (a partial last record is not
+    // one) starts with no centroids and no patterns.
     FileUpdate counts;
     if (!OpenDataFile(counts, st, names::ClassCounts(), false)) return SCRIVAN_E_FILE_NOT_OPENED;
     const int64_t countsOffset = static_cast<int64_t>(k - 1) * 4;
-    const std::vector<uint8_t> record = counts.ReadAt(countsOffset, 4);
+    const int64_t wholeCounts = counts.Size() / 4 * 4;
+    const std::vector<uint8_t> record =
+        countsOffset < wholeCounts ? counts.ReadAt(countsOffset, 4) : std::vector<uint8_t>(4, 0);
     const int old = LoadWord(record.data());
     const int oldPatterns = LoadWord(record.data() + 2);
     const bool newCentroid = old < kNewCentroidLimit;
@@ -81,7 +87,10 @@ int LearnPattern(ModuleState& st, int n, const PenPoint* points, const char* cod
     FileUpdate centroids;
     if (newCentroid) {
         if (!OpenDataFile(centroids, st, names::CentroidFile(k), true)) return SCRIVAN_E_FILE_NOT_OPENED;
-        if (!centroids.Append(FeatureBytes(st.work, k))) {
+        // New records go where the counts say the class ends, so that they
+        // are read where they belong; what a damaged file holds past its
+        // counted records is read by nobody.
+        if (!centroids.WriteAt(static_cast<int64_t>(old) * vectorWords * 2, FeatureBytes(st.work, k))) {
             centroids.Undo();
             return SCRIVAN_E_FILE_NOT_WRITTEN;
         }
@@ -98,21 +107,25 @@ int LearnPattern(ModuleState& st, int n, const PenPoint* points, const char* cod
     pattern.secondCode = second;
     const auto features = st.work.vector();
     pattern.features.assign(features.begin(), features.end());
+    const int64_t recordBytes = static_cast<int64_t>(PatternRecordWords(k)) * 2;
+    int64_t patternAt = static_cast<int64_t>(oldPatterns) * recordBytes;
     bool written;
     if (newCentroid) {
         pattern.centroid = static_cast<int16_t>(old);
-        written = patterns.Append(EncodePatternRecord(pattern, k));
+        written = patterns.WriteAt(patternAt, EncodePatternRecord(pattern, k));
     } else {
         pattern.centroid = static_cast<int16_t>(NearestCentroid(st.centroidDistances));
-        written = patterns.Append(EncodePatternRecord(pattern, k));
+        written = patterns.WriteAt(patternAt, EncodePatternRecord(pattern, k));
         if (!st.centroidDistances.empty()) st.centroidDistances[static_cast<size_t>(pattern.centroid)] = 0x7000;
         pattern.centroid = static_cast<int16_t>(NearestCentroid(st.centroidDistances));
-        written = written && patterns.Append(EncodePatternRecord(pattern, k));
+        patternAt += recordBytes;
+        written = written && patterns.WriteAt(patternAt, EncodePatternRecord(pattern, k));
     }
-    std::vector<uint8_t> updated;
+    // Records skipped over past the end of the whole records become empty classes.
+    std::vector<uint8_t> updated(static_cast<size_t>(std::max<int64_t>(countsOffset - wholeCounts, 0)), 0);
     PutWord(updated, newCentroid ? old + 1 : old);
     PutWord(updated, newPatterns);
-    if (!written || !counts.WriteAt(countsOffset, updated)) {
+    if (!written || !counts.WriteAt(std::min(countsOffset, wholeCounts), updated)) {
         counts.Undo();
         patterns.Undo();
         centroids.Undo();
@@ -128,7 +141,8 @@ int LearnPattern(ModuleState& st, int n, const PenPoint* points, const char* cod
         FileUpdate codes;
         if (OpenDataFile(codes, st, names::CodeTable(), false)) {
             const uint8_t bytes[2] = {static_cast<uint8_t>(first >> 8), static_cast<uint8_t>(first & 0xFF)};
-            if (!codes.Append(bytes)) codes.Undo();
+            // At the learned character index, after the whole codes.
+            if (!codes.WriteAt(static_cast<int64_t>(charIndex) * 2, bytes)) codes.Undo();
             codes.Close();
             ReloadCodeTable(st);
         }

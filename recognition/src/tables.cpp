@@ -70,14 +70,42 @@ int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData
         }
         if (counts.patterns > 0) {
             if (int r = ReadDataFile(base, names::PatternFile(k), bytes); r != kLoaded) return r;
-            loaded.patterns = WordsOf(bytes);
-            if (loaded.patterns.size() < static_cast<size_t>(counts.patterns) * recordWords) return kCannotMap;
+            if (bytes.size() / 2 < static_cast<size_t>(counts.patterns) * recordWords) return kCannotMap;
+        } else {
+            bytes.clear();
         }
+        GroupByCentroid(bytes, k, loaded);
     } catch (const std::bad_alloc&) {
         return kNoMemory;
     }
     out = std::move(loaded);
     return kLoaded;
+}
+
+void GroupByCentroid(std::span<const uint8_t> bytes, int k, ClassData& cd) {
+    const size_t slots = static_cast<size_t>(std::max<int>(cd.counts.centroids, 1));
+    const size_t recordWords = static_cast<size_t>(PatternRecordWords(k));
+    const size_t words = bytes.size() / 2;
+    const size_t patterns = words == 0 ? 0 : static_cast<size_t>(cd.counts.patterns);
+    // Slot `slots` collects the records that name no centroid of the class.
+    auto slotOf = [&](size_t r) {
+        const int c = LoadWord(bytes.data() + 2 * r * recordWords);
+        return c >= 0 && static_cast<size_t>(c) < slots ? static_cast<size_t>(c) : slots;
+    };
+    std::vector<int32_t> start(slots + 2, 0);
+    for (size_t r = 0; r < patterns; ++r) ++start[slotOf(r) + 1];
+    for (size_t c = 0; c <= slots; ++c) start[c + 1] += start[c];
+    cd.patterns.resize(words);
+    std::vector<int32_t> next(start.begin(), start.end() - 1);
+    for (size_t r = 0; r < patterns; ++r) {
+        const uint8_t* from = bytes.data() + 2 * r * recordWords;
+        int16_t* to = cd.patterns.data() + static_cast<size_t>(next[slotOf(r)]++) * recordWords;
+        for (size_t w = 0; w < recordWords; ++w) to[w] = LoadWord(from + 2 * w);
+    }
+    // Words past the last record (a longer file) stay where they were.
+    for (size_t w = patterns * recordWords; w < words; ++w) cd.patterns[w] = LoadWord(bytes.data() + 2 * w);
+    start.pop_back();
+    cd.centroidStart = std::move(start);
 }
 
 bool RadicalTableIsWhole(std::span<const int16_t> words) {

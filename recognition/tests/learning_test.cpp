@@ -129,6 +129,56 @@ TEST_F(LearningTest, ARadicalCharacterIsFiledUnderItsRadical) {
     EXPECT_NE(filed, before);
 }
 
+// Damaged files that the library still opens: a partial last record or an
+// odd last byte, which no reader takes, and class files longer than their
+// counts. Learning writes its records where the readers will find them, so
+// the tree still opens and the learned pattern is known.
+TEST_F(LearningTest, ADamagedFileStillGetsTheRecordWhereItIsRead) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<uint8_t> tail;
+    } cases[] = {
+        {"class counts with a partial record", names::ClassCounts(), {0x00, 0x02, 0x00}},
+        {"pattern file longer than its counts", names::PatternFile(2), std::vector<uint8_t>(30, 0x7F)},
+        {"centroid file longer than its counts", names::CentroidFile(2), std::vector<uint8_t>(11, 0x7F)},
+        {"code table of odd length", names::CodeTable(), {0x88}},
+        {"radical file of odd length", names::RadicalFile(8), {0x01}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempTree fresh;
+        SeedTree s;
+        s.AddPattern(Line().points(), 0x88A0);
+        s.AddPattern(Cross().points(), 0x8F5C);
+        s.AddCharacter(0x8C40, 117);  // a radical character of 4 strokes drops 2
+        s.classRecords = 1;           // class 2 and up lie past the end of the count file
+        if (c.file != names::ClassCounts()) s.classRecords = 4;
+        ASSERT_TRUE(s.Write(fresh.root()));
+        auto bytes = ReadBytes(fresh.file(c.file));
+        bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+        ASSERT_TRUE(WriteBytes(fresh.file(c.file), bytes));
+        ASSERT_EQ(Scrivan_Library_Open(fresh.sjisBase().c_str()), 1);
+
+        Ink four;
+        four.Line(0, 0, 0, 60).Line(10, 0, 10, 60).Line(30, 10, 70, 10).Line(30, 40, 70, 40);
+        ASSERT_EQ(Learn(Cross(), Sjis(0x8F5D)), 1);  // a new code
+        ASSERT_EQ(Learn(four, Sjis(0x8C40)), 1);     // a radical character
+        ASSERT_EQ(Scrivan_Library_Open(fresh.sjisBase().c_str()), 1);
+        const ClassData& two = State().tables.classes[2];
+        const int words = PatternRecordWords(2);
+        ASSERT_GE(two.counts.patterns, 1);
+        EXPECT_EQ(static_cast<uint16_t>(two.patterns[static_cast<size_t>((two.counts.patterns - 1) * words + 4)]), 0x8F5D);
+        EXPECT_EQ(two.counts.centroids, c.file == names::ClassCounts() ? 1 : 2);
+        const auto vector = FeaturesOf(Cross().points());
+        const auto last = two.centroids.begin() + (two.counts.centroids - 1) * FeatureCount(2);
+        EXPECT_TRUE(std::equal(vector.begin(), vector.end(), last));
+        EXPECT_EQ(FindCode(State().tables, 0x8F5D), State().tables.codeCount() - 1);
+        EXPECT_EQ(DecodeRadicalRecords(State().tables.radicals[8]).value().back().code, 0x8C40);
+        Scrivan_Library_Close();
+    }
+}
+
 class FailedLearningTest : public LearningTest {
 protected:
     void SetUp() override {

@@ -101,6 +101,15 @@ struct PatternDistance {
 // L1 distance of `count` values, held in 16 bits (centroid distances).
 int16_t CentroidDistance(const int16_t* stored, const int16_t* current, int count);
 PatternDistance ComparePattern(const int16_t* stored, const int16_t* current, int strokeClass);
+
+// The vector layout of one stroke class, worked out once for a search.
+struct CompareLayout {
+    int dirCount = 0;  // the direction part, first
+    int posCount = 0;  // the positions part, after it
+    int P = 0;         // the weight of the positions in the total
+};
+CompareLayout CompareLayoutOf(int strokeClass);
+PatternDistance ComparePattern(const int16_t* stored, const int16_t* current, const CompareLayout& layout);
 // Mean feature distance of a candidate: dir / (Ls - 1 - 4s) + pos / (4s - 2)
 // with s = min(strokeClass, 11) and Ls the L of s strokes.
 double CandidateMeasure(int dir, int pos, int strokeClass);

@@ -27,6 +27,32 @@ inline constexpr int16_t kTakenMark = 32000;
 inline constexpr int16_t kVisitedMark = 28672;
 inline constexpr int kNetListSize = 50;
 
+// Where each character of the candidate table stands, so that the class
+// search finds a character's entry without walking the table. A search
+// starts it afresh by moving to a new stamp; slots of older stamps are free.
+class CandidateIndex {
+public:
+    // The key of a character: a two-character pattern by both its codes,
+    // any other by its code alone.
+    static uint64_t Key(bool twoChars, uint16_t code, uint16_t secondCode) {
+        return twoChars ? (uint64_t{1} << 32 | uint64_t{secondCode} << 16 | code) : code;
+    }
+    void Clear();
+    // The entry of `key`, or -1; `slot` receives the slot to Put it into.
+    int Find(uint64_t key, size_t& slot) const;
+    void Put(size_t slot, uint64_t key, int entry);
+
+private:
+    static constexpr size_t kSlots = 4096;  // a power of two, above four times the table's room
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t stamp = 0;
+        int32_t entry = 0;
+    };
+    std::array<Slot, kSlots> slots_{};
+    uint32_t stamp_ = 0;
+};
+
 struct ModuleState {
     bool open = false;
     std::string basePath;        // Shift-JIS, ends in a separator
@@ -41,6 +67,7 @@ struct ModuleState {
     PatternWork work;  // the last normalised pattern and its features
     std::vector<int16_t> centroidDistances;
     std::array<CandidateEntry, kCandidateRoom> candidates{};
+    CandidateIndex candidateIndex;  // of the class search's entries
     int kjcodew = 0;   // character index written first by the last ranking
 };
 

@@ -20,8 +20,17 @@ namespace scrivan {
 struct ClassData {
     ClassCount counts;
     std::vector<int16_t> centroids;  // counts.centroids vectors of L - 1 words (at least)
-    std::vector<int16_t> patterns;   // counts.patterns records of L + 7 words (at least)
+    // counts.patterns records of L + 7 words, grouped by centroid: the
+    // records of centroid c (for c below max(counts.centroids, 1)) are
+    // records centroidStart[c] up to centroidStart[c + 1], in file order;
+    // records that name no such centroid, which no search visits, come last.
+    std::vector<int16_t> patterns;
+    std::vector<int32_t> centroidStart;
 };
+// Reads the records of class k (the bytes of its pattern file, holding at
+// least cd.counts.patterns records) into cd.patterns grouped by centroid,
+// and sets cd.centroidStart (see ClassData).
+void GroupByCentroid(std::span<const uint8_t> bytes, int k, ClassData& cd);
 
 struct NetData {
     bool usable = false;  // the whole file was read

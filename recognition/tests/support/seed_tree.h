@@ -34,6 +34,21 @@ private:
     std::vector<PenPoint> points_;
 };
 
+// A small linear congruential generator: the same seeded data on every
+// platform.
+class Lcg {
+public:
+    explicit Lcg(uint32_t seed) : state_(seed) {}
+    // Uniform in [0, n).
+    int below(int n) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return static_cast<int>((state_ >> 8) % static_cast<uint32_t>(n));
+    }
+
+private:
+    uint32_t state_;
+};
+
 // Features of a pattern as a fresh library computes them (no size scaling).
 std::vector<int16_t> FeaturesOf(const std::vector<PenPoint>& points);
 int StrokesOf(const std::vector<PenPoint>& points);
