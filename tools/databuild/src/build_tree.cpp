@@ -68,7 +68,7 @@ bool BuildTree(const kanjivg::Corpus& corpus, const BuildOptions& options, Build
     std::vector<PatternLibrary> perChar(chars.size());
     ParallelFor(chars.size(), options.threads, [&](size_t i) {
         for (const auto& points : TrainingVariants(*chars[i], options.plan))
-            AddPattern(perChar[i], layout, chars[i]->code, points);
+            AddPattern(perChar[i], layout, TrainedAs(chars[i]->code), points);
     });
     PatternLibrary lib;
     for (auto& part : perChar) {

@@ -3,73 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scrivan/raster.h"
 #include "variants/rng.h"
 
 namespace databuild {
 namespace {
 
-struct Range {
-    int start, end;  // records [start, end)
-    int xMin = 32767, xMax = -32767, yMin = 32767, yMax = -32767;
-};
-
-void Bounds(const std::vector<PenPoint>& p, Range& r) {
-    r.xMin = 32767, r.xMax = -32767, r.yMin = 32767, r.yMax = -32767;
-    for (int i = r.start; i < r.end; ++i) {
-        r.xMin = std::min<int>(r.xMin, p[i].x);
-        r.xMax = std::max<int>(r.xMax, p[i].x);
-        r.yMin = std::min<int>(r.yMin, p[i].y);
-        r.yMax = std::max<int>(r.yMax, p[i].y);
-    }
-}
-
-// Strokes first..last (from 1) of the whole pattern.
-bool StrokeRange(const std::vector<PenPoint>& p, int first, int last, Range& r) {
-    int stroke = 1, start = -1;
-    for (int i = 0; i < static_cast<int>(p.size()); ++i) {
-        if (stroke == first && start < 0) start = i;
-        if (p[i].code == PenUp) {
-            if (stroke == last) {
-                r.start = start;
-                r.end = i + 1;
-                Bounds(p, r);
-                return true;
-            }
-            ++stroke;
-        }
-    }
-    return false;
-}
-
-// The lower half of the stroke that reaches lowest.
-bool LowerStrokePart(const std::vector<PenPoint>& p, Range& r) {
-    const int n = static_cast<int>(p.size());
-    int i = 0;
-    for (; i < r.end; ++i) {
-        if (p[i].code == PenDown) r.start = i;
-        if (p[i].y >= r.yMax) break;
-    }
-    while (i < n && p[i].code != PenUp) ++i;
-    if (i >= n) return false;
-    r.end = i + 1;
-    const int half = r.yMin + (r.yMax - r.yMin + 1) / 2;
-    while (r.start < r.end && p[r.start].y < half) ++r.start;
-    Bounds(p, r);
-    return r.start < r.end;
-}
-
-int Part(const NetGroup& g) {
+scrivan::RasterPart Part(const NetGroup& g) {
     switch (g.group) {
-        case 211: return 1;
-        case 215: return 2;
-        case 220: return 3;
-        case 221: return 4;
-        default: return 0;
+        case 211: return scrivan::RasterPart::LowerOfLowestStroke;
+        case 215: return scrivan::RasterPart::FirstStroke;
+        case 220: return scrivan::RasterPart::SecondAndThirdStrokes;
+        case 221: return scrivan::RasterPart::LastStroke;
+        default: return scrivan::RasterPart::All;
     }
-}
-
-int StrokeCount(const std::vector<PenPoint>& p) {
-    return static_cast<int>(std::count_if(p.begin(), p.end(), [](const PenPoint& q) { return q.code == PenUp; }));
 }
 
 double Sigmoid(double threshold, double net) {
@@ -77,69 +24,19 @@ double Sigmoid(double threshold, double net) {
     return 1.0 / (std::exp(a) + 1.0);
 }
 
-constexpr int kShift[9][2] = {{0, 0}, {-1, 0}, {-1, 1}, {0, -1}, {-1, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
-
 }  // namespace
 
 std::optional<NetPlanes> DrawNetInput(const std::vector<PenPoint>& p, const NetGroup& g) {
-    if (p.empty()) return std::nullopt;
-    Range r{0, static_cast<int>(p.size())};
-    Bounds(p, r);
-    switch (Part(g)) {
-        case 1:
-            if (!LowerStrokePart(p, r)) return std::nullopt;
-            break;
-        case 2:
-            if (!StrokeRange(p, 1, 1, r)) return std::nullopt;
-            break;
-        case 3:
-            if (!StrokeRange(p, 2, 3, r)) return std::nullopt;
-            break;
-        case 4: {
-            const int k = StrokeCount(p);
-            if (k < 1 || !StrokeRange(p, k, k, r)) return std::nullopt;
-            break;
-        }
-        default:
-            break;
-    }
-    const int w = g.width, h = g.height;
+    if (p.empty() || g.width * g.height > scrivan::kRasterCells) return std::nullopt;
+    // Drawn exactly as recognition draws the pattern before the net decides.
+    scrivan::PatternWork work;
+    scrivan::CopyPattern(work, p.data(), static_cast<int>(p.size()));
+    if (!scrivan::SelectRasterPart(work, Part(g))) return std::nullopt;
+    static thread_local scrivan::RasterPlanes raster;
+    scrivan::DrawRaster(work, g.width, g.height, raster);
+    const size_t cells = static_cast<size_t>(g.width * g.height);
     NetPlanes planes;
-    for (auto& plane : planes) plane.assign(static_cast<size_t>(w * h), 0);
-    auto plot = [&](int x, int y) {
-        for (int t = 0; t < 9; ++t) {
-            const int cx = std::clamp(x + kShift[t][0], 0, w - 1), cy = std::clamp(y + kShift[t][1], 0, h - 1);
-            planes[t][static_cast<size_t>(cy * w + cx)] = 1;
-        }
-    };
-    const float sx = static_cast<float>(w) / static_cast<float>(r.xMax - r.xMin + 1);
-    const float sy = static_cast<float>(h) / static_cast<float>(r.yMax - r.yMin + 1);
-    const float scale = std::min(sx, sy);
-    int px = p[r.start].x - r.xMin, py = p[r.start].y - r.yMin;
-    for (int i = r.start; i < r.end; ++i) {
-        const int qx = p[i].x - r.xMin, qy = p[i].y - r.yMin;
-        if (p[i].code == PenDown) {
-            px = qx, py = qy;
-            continue;
-        }
-        int x0 = static_cast<int>(static_cast<float>(px) * scale), y0 = static_cast<int>(static_cast<float>(py) * scale);
-        int x1 = static_cast<int>(static_cast<float>(qx) * scale), y1 = static_cast<int>(static_cast<float>(qy) * scale);
-        const bool steep = std::abs(x0 - x1) < std::abs(y0 - y1);
-        if (steep) std::swap(x0, y0), std::swap(x1, y1);
-        if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
-        if (x0 == x1) {
-            plot(x0, y0);
-        } else {
-            const float slope = static_cast<float>(y1 - y0) / static_cast<float>(x1 - x0);
-            float y = static_cast<float>(y0);
-            for (int x = x0; x <= x1; ++x) {
-                if (steep) plot(static_cast<int>(y), x);
-                else plot(x, static_cast<int>(y));
-                y += slope;
-            }
-        }
-        px = qx, py = qy;
-    }
+    for (size_t t = 0; t < planes.size(); ++t) planes[t].assign(raster[t].begin(), raster[t].begin() + cells);
     return planes;
 }
 

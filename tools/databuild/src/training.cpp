@@ -34,6 +34,23 @@ std::vector<const kanjivg::CorpusChar*> SelectCharacters(const kanjivg::Corpus& 
     return out;
 }
 
+std::uint16_t TrainedAs(std::uint16_t code) {
+    static const std::map<std::uint16_t, std::uint16_t> as = [] {
+        std::map<std::uint16_t, std::uint16_t> m;
+        const std::pair<const char*, const char*> pairs[] = {
+            {"゜", "。"}, {"°", "。"}, {"○", "。"}, {"〇", "。"}, {"ヘ", "へ"}, {"ベ", "べ"}, {"ぺ", "ペ"},
+            {"Ｏ", "０"}, {"卜", "ト"},  {"厶", "ム"},  {"ヽ", "、"},  {"丶", "、"},
+        };
+        for (const auto& [from, to] : pairs) {
+            const auto a = kanjivg::SjisCodeOf(from), b = kanjivg::SjisCodeOf(to);
+            if (a != 0 && b != 0) m[a] = b;
+        }
+        return m;
+    }();
+    const auto it = as.find(code);
+    return it == as.end() ? code : it->second;
+}
+
 std::vector<std::vector<PenPoint>> TrainingVariants(const kanjivg::CorpusChar& c, const VariantPlan& plan) {
     using variants::Strength;
     std::vector<std::vector<PenPoint>> out;
@@ -44,10 +61,11 @@ std::vector<std::vector<PenPoint>> TrainingVariants(const kanjivg::CorpusChar& c
             out.push_back(variants::ToPenPoints(variants::MakeVariant(c.strokes, s, seed), kTrainBox));
         }
     };
+    const bool kanji = c.code >= 0x889F;
     add(Strength::Exact, 1);
-    add(Strength::Mild, plan.mild);
-    add(Strength::Strong, plan.strong);
-    if (c.strokes.size() > 1) add(Strength::Joined, plan.joined);
+    add(Strength::Mild, kanji ? plan.mild : plan.nonKanjiMild);
+    add(Strength::Strong, kanji ? plan.strong : plan.nonKanjiStrong);
+    if (c.strokes.size() > 1) add(Strength::Joined, kanji ? plan.joined : plan.nonKanjiJoined);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "databuild/patterns.h"
+#include "databuild/training.h"
 #include "variants/rng.h"
 #include "variants/variants.h"
 
@@ -67,4 +68,13 @@ TEST(Patterns, RecordsAndRadicalRecordsComeFromTheLibrarysFeatures) {
     kanjivg::StrokeSet many(34, kanjivg::Polyline{{0, 0}, {5, 5}});
     AddPattern(lib, layout, c.code, variants::ToPenPoints(many, 160));
     EXPECT_EQ(lib.skipped, 1);
+}
+
+TEST(Training, ShapeTwinsTrainTheFrequentReadingAndOthersTheirOwn) {
+    const auto code = [](const char* ch) { return kanjivg::SjisCodeOf(ch); };
+    for (const char* circle : {"゜", "°", "○", "〇"}) EXPECT_EQ(TrainedAs(code(circle)), code("。")) << circle;
+    EXPECT_EQ(TrainedAs(code("ヘ")), code("へ"));
+    EXPECT_EQ(TrainedAs(code("へ")), code("へ"));
+    EXPECT_EQ(TrainedAs(code("ぺ")), code("ペ"));
+    for (const char* own : {"。", "、", "あ", "ア", "０", "亜", "．"}) EXPECT_EQ(TrainedAs(code(own)), code(own)) << own;
 }

@@ -1,8 +1,12 @@
 // scrivan-eval: accuracy of the recognition library on handwriting samples.
 //
-//   scrivan-eval [--data FOLDER] [FILE.jsonl ...]
+//   scrivan-eval [--data FOLDER] [--errors] [FILE.jsonl ...]
 //       reads samples (standard input without files), recognises each and
-//       prints top-1 and top-10 accuracy per category and the speed.
+//       prints top-1 and top-10 accuracy per category and the speed, and
+//       "shape1", top-1 counted by shape (a small kana as its large form, a
+//       look-alike as the code the segmentation maps it to); with
+//       --errors every sample whose first candidate is wrong goes to the
+//       error output as "miss: TRUTH -> FIRST CANDIDATE".
 //   scrivan-eval --write-variants --kanjivg ARCHIVE.zip --strength mild|strong|joined
 //                [--per-char N] [--subset] [--out FILE.jsonl]
 //       writes held-out handwriting variants of the corpus (seeds disjoint
@@ -20,6 +24,7 @@
 #include "databuild/training.h"
 #include "evaltool/jsonl.h"
 #include "platform/module_path.h"
+#include "tables.h"  // the segmentation's look-alike tables
 #include "variants/rng.h"
 
 namespace {
@@ -32,12 +37,25 @@ const char* CategoryName(std::uint16_t code) {
 }
 
 struct Tally {
-    long n = 0, top1 = 0, top10 = 0;
+    long n = 0, top1 = 0, top10 = 0, shape1 = 0;
 };
+
+std::uint16_t CandidateCode(const Candidate& c) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(c.text[0]) << 8 | static_cast<std::uint8_t>(c.text[1]));
+}
+
+// The shape a code is written in: the same for a small kana and its large
+// form, for the look-alikes the segmentation maps to one code, and for the
+// twins the data tree trains as one reading. The features keep neither
+// size nor place, so only the segmentation's rules can tell these apart.
+std::uint16_t ShapeOf(std::uint16_t code) {
+    if (const std::uint16_t large = sorvan::LookUpPair(sorvan::SmallFormTable(), code)) code = large;
+    return sorvan::CanonicalCode(databuild::TrainedAs(sorvan::CanonicalCode(code)));
+}
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: scrivan-eval [--data FOLDER] [FILE.jsonl ...]\n"
+                 "usage: scrivan-eval [--data FOLDER] [--errors] [FILE.jsonl ...]\n"
                  "       scrivan-eval --write-variants --kanjivg ARCHIVE.zip --strength mild|strong|joined\n"
                  "                    [--per-char N] [--subset] [--out FILE.jsonl]\n");
     return 2;
@@ -89,7 +107,7 @@ int WriteVariants(const std::string& archive, const std::string& strengthName, i
 int main(int argc, char** argv) {
     std::string data, archive, strength = "mild", outPath;
     std::vector<std::string> files;
-    bool write = false, subset = false;
+    bool write = false, subset = false, errors = false;
     int perChar = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -104,6 +122,7 @@ int main(int argc, char** argv) {
         else if (a == "--per-char") perChar = std::atoi(value().c_str());
         else if (a == "--subset") subset = true;
         else if (a == "--out") outPath = value();
+        else if (a == "--errors") errors = true;
         else if (!a.empty() && a[0] == '-') return Usage();
         else files.push_back(a);
     }
@@ -140,21 +159,27 @@ int main(int argc, char** argv) {
             const auto t0 = std::chrono::steady_clock::now();
             const int r = Scrivan_Pattern_Recognition(static_cast<int>(points.size()), points.data(), cand);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            bool top1 = false, top10 = false;
+            bool top1 = false, top10 = false, shape1 = false;
             if (r == 1) {
+                shape1 = ShapeOf(CandidateCode(cand[0])) == ShapeOf(code);
                 for (int k = 0; k < 10; ++k) {
-                    const std::uint16_t got = static_cast<std::uint16_t>(static_cast<std::uint8_t>(cand[k].text[0]) << 8 |
-                                                                         static_cast<std::uint8_t>(cand[k].text[1]));
+                    const std::uint16_t got = CandidateCode(cand[k]);
                     if (got == code) {
                         top10 = true;
                         top1 |= k == 0;
                     }
                 }
             }
+            if (errors && !top1)
+                std::fprintf(stderr, "miss: %s -> %s%s\n", sample->ch.c_str(),
+                             r == 1 ? kanjivg::Utf8Of(CandidateCode(cand[0])).c_str()
+                                    : "(nothing)",
+                             top10 ? "" : " (not in top 10)");
             for (Tally* t : {&tallies[CategoryName(code)], &all}) {
                 ++t->n;
                 t->top1 += top1;
                 t->top10 += top10;
+                t->shape1 += shape1;
             }
         }
     };
@@ -170,10 +195,11 @@ int main(int argc, char** argv) {
     }
     Scrivan_Library_Close();
     auto pct = [](long a, long n) { return n ? 100.0 * static_cast<double>(a) / static_cast<double>(n) : 0.0; };
-    std::printf("%-10s %8s %8s %8s\n", "category", "n", "top1", "top10");
+    std::printf("%-10s %8s %8s %8s %8s\n", "category", "n", "top1", "top10", "shape1");
     for (const char* cat : {"hiragana", "katakana", "kanji", "other"}) {
         const Tally& t = tallies[cat];
-        std::printf("%-10s %8ld %7.2f%% %7.2f%%\n", cat, t.n, pct(t.top1, t.n), pct(t.top10, t.n));
+        std::printf("%-10s %8ld %7.2f%% %7.2f%% %7.2f%%\n", cat, t.n, pct(t.top1, t.n), pct(t.top10, t.n),
+                    pct(t.shape1, t.n));
     }
     std::printf("overall: top1=%.2f%% top10=%.2f%% n=%ld chars_per_s=%.0f\n", pct(all.top1, all.n),
                 pct(all.top10, all.n), all.n, seconds > 0 ? static_cast<double>(all.n) / seconds : 0.0);

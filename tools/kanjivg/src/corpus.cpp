@@ -110,7 +110,7 @@ bool LoadCorpus(const std::string& zipPath, Corpus* corpus, std::string* error) 
         CorpusChar c;
         c.code = code;
         c.utf8 = utf8;
-        c.strokes = std::move(svg->strokes);
+        c.strokes = AsWritten(code, std::move(svg->strokes));
         c.components = std::move(svg->components);
         byCode.emplace(code, std::move(c));
     }

@@ -130,6 +130,30 @@ StrokeSet ParseStrokes(const std::string& text) {
 
 }  // namespace
 
+StrokeSet AsWritten(std::uint16_t code, StrokeSet strokes) {
+    if (code >= 0x829F) return strokes;  // kana and kanji: no blob dots
+    for (auto& line : strokes) {
+        if (line.size() < 3) continue;
+        const Box b = Bounds({line});
+        const double w = b.width(), h = b.height();
+        const double ends = std::hypot(line.front().x - line.back().x, line.front().y - line.back().y);
+        // A closed loop no larger than a dot: the outline of a blob. Circles
+        // (。, ゜, °) are larger in both directions.
+        if (std::max(w, h) > 16 || std::min(w, h) > 12 || ends > 0.3 * PathLength(line)) continue;
+        const double cx = (b.minX + b.maxX) / 2;
+        if (h >= 1.8 * w) {
+            // A comma: from its head down, curling to the left.
+            line = {{cx + 0.2 * w, b.minY}, {cx + 0.3 * w, b.minY + 0.45 * h}, {cx - 0.5 * w, b.maxY}};
+        } else {
+            // A dot: the pen touches down and moves a little, straight
+            // down, unlike the slanting tick of 、.
+            const double cy = (b.minY + b.maxY) / 2, r = std::max(1.0, std::min(w, h) / 4);
+            line = {{cx, cy - r}, {cx + 0.1 * r, cy}, {cx + 0.2 * r, cy + r}};
+        }
+    }
+    return strokes;
+}
+
 std::vector<CorpusChar> OwnStrokeTable() {
     std::vector<CorpusChar> out;
     for (const auto& e : kOwn) {

@@ -94,6 +94,12 @@ std::optional<std::string> ZipReader::read(const Entry& entry) {
     if (entry.method == 0) {
         out.assign(data_.data() + start, entry.compressedSize);
     } else if (entry.method == 8) {
+        // Deflate expands its data at most 1032 times: a larger declared size
+        // is damage, and its room is not taken on trust.
+        if (static_cast<std::uint64_t>(entry.size) > static_cast<std::uint64_t>(entry.compressedSize) * 1032 + 1024) {
+            error_ = path_ + ": " + entry.name + ": declared size does not fit the deflate data";
+            return std::nullopt;
+        }
         out.resize(entry.size);
         z_stream zs{};
         if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "kanjivg/corpus.h"
@@ -61,4 +62,39 @@ TEST(Corpus, ReadsTheKanjiVgArchive) {
     EXPECT_TRUE(corpus.find(SjisCodeOf("「"))->own);
     EXPECT_FALSE(corpus.find(SjisCodeOf("Ａ"))->own);
     for (size_t i = 1; i < corpus.chars.size(); ++i) ASSERT_LT(corpus.chars[i - 1].code, corpus.chars[i].code);
+}
+
+namespace {
+
+Polyline Loop(double cx, double cy, double rx, double ry) {
+    Polyline line;
+    for (int i = 0; i <= 16; ++i) {
+        const double a = 2 * M_PI * i / 16;
+        line.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    return line;
+}
+
+}  // namespace
+
+TEST(AsWritten, BlobDotsOfSignsBecomeShortStrokesAndCirclesStay) {
+    // ・ drawn as the outline of a blob: one short open stroke, same place.
+    auto dot = AsWritten(SjisCodeOf("・"), {Loop(54, 54, 6, 5)});
+    ASSERT_EQ(dot.size(), 1u);
+    const Box b = Bounds(dot);
+    EXPECT_LE(std::max(b.width(), b.height()), 6.0);  // half the blob
+    EXPECT_NEAR((b.minX + b.maxX) / 2, 54, 3);
+    EXPECT_GT(std::hypot(dot[0].back().x - dot[0].front().x, dot[0].back().y - dot[0].front().y), 1.0);
+    // The comma's tall blob: a stroke down, ending to the left of its head.
+    auto comma = AsWritten(SjisCodeOf("，"), {Loop(17, 94, 3, 8)});
+    EXPECT_GT(comma[0].back().y, comma[0].front().y + 10);
+    EXPECT_LT(comma[0].back().x, comma[0].front().x);
+    // Circles are written as circles; kana keep their marks (ぱ's ring).
+    const auto circle = Loop(24, 84, 12, 12);
+    EXPECT_EQ(AsWritten(SjisCodeOf("。"), {circle})[0].size(), circle.size());
+    EXPECT_EQ(AsWritten(SjisCodeOf("゜"), {Loop(10, 15, 7, 7)})[0].size(), 17u);
+    EXPECT_EQ(AsWritten(SjisCodeOf("ぱ"), {Loop(90, 15, 5, 5)})[0].size(), 17u);
+    // Open strokes are not dots, however short (the tick of 、).
+    const Polyline tick = {{14, 82}, {20, 88}, {26, 95}};
+    EXPECT_EQ(AsWritten(SjisCodeOf("、"), {tick})[0].size(), 3u);
 }

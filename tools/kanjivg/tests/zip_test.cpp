@@ -101,3 +101,15 @@ TEST(ZipReader, FailuresNameTheArchiveAndTheEntry) {
     cut.erase(10, 40);
     EXPECT_FALSE(zip.open(WriteTemp("cut.zip", cut)) && zip.read(zip.entries()[0]));
 }
+
+TEST(ZipReader, ADeclaredSizeBeyondWhatDeflateCanGiveIsRefused) {
+    // Without the check the reader made room for the declared size first.
+    std::string zip = MakeZip({{"kanji/z.svg", std::string(300, 'z'), true}});
+    const size_t dir = zip.find("PK\x01\x02");
+    ASSERT_NE(dir, std::string::npos);
+    zip[dir + 27] = '\x7F';  // declared size about 2 GB
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(WriteTemp("bomb.zip", zip)));
+    EXPECT_FALSE(reader.read(reader.entries()[0]));
+    EXPECT_NE(reader.error().find("declared size"), std::string::npos);
+}

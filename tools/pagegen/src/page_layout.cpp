@@ -1,5 +1,6 @@
 #include "pagegen/page_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "variants/rng.h"
@@ -18,15 +19,56 @@ std::vector<std::string> SplitUtf8(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// Marks a writer puts small and low in the character's place.
+bool IsSmallMark(const std::string& ch) { return ch == "、" || ch == "。" || ch == "，" || ch == "．"; }
+
+// Small kana, written in the lower part of the place of a kana.
+bool IsSmallKana(std::uint16_t code) {
+    switch (code) {
+        case 0x829F: case 0x82A1: case 0x82A3: case 0x82A5: case 0x82A7:  // ぁぃぅぇぉ
+        case 0x82C1: case 0x82E1: case 0x82E3: case 0x82E5: case 0x82EC:  // っゃゅょゎ
+        case 0x8340: case 0x8342: case 0x8344: case 0x8346: case 0x8348:  // ァィゥェォ
+        case 0x8362: case 0x8383: case 0x8385: case 0x8387: case 0x838E:  // ッャュョヮ
+        case 0x8395: case 0x8396:                                          // ヵヶ
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Shrinks the strokes by `factor` about the point (ax, ay).
+void ShrinkAbout(kanjivg::StrokeSet& strokes, double factor, double ax, double ay) {
+    for (auto& line : strokes)
+        for (auto& q : line) q = {ax + (q.x - ax) * factor, ay + (q.y - ay) * factor};
+}
+
+// The seed of the variant of one character of a page: its own space, the
+// page seed and the character's place.
+std::uint64_t CharSeed(std::uint64_t pageSeed, std::uint16_t code, size_t line, int column) {
+    variants::Rng mix(pageSeed ^ (static_cast<std::uint64_t>(line) << 40) ^ static_cast<std::uint64_t>(column));
+    return variants::VariantSeed(kPageSeedSpace, code, static_cast<std::uint32_t>(mix.next()));
+}
+
+}  // namespace
+
 Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& corpus, const PageOptions& o) {
     Page page;
     const double scale = o.cell / 109.0;
     variants::Rng jitter(o.seed);
     for (size_t li = 0; li < lines.size(); ++li) {
         int column = 0;
+        // The right edge of the ink so far: the next character starts a gap
+        // after it. A line starts at the margin.
+        double inkRight = o.marginX - o.gap * o.cell;
+        bool afterMark = false;
+        const double lineTop = o.marginY + static_cast<double>(li) * o.cell * o.lineAdvance;
         for (const auto& ch : SplitUtf8(lines[li])) {
             if (ch == "\r" || ch == "\n") continue;
             if (ch == " " || ch == "　") {
+                afterMark = false;
+                inkRight += o.blank * o.cell + o.gap * o.cell;
                 ++column;
                 continue;
             }
@@ -34,16 +76,26 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
             const auto* c = code ? corpus.find(code) : nullptr;
             if (c == nullptr) {
                 page.problems.push_back("line " + std::to_string(li + 1) + ": no strokes for \"" + ch + "\", left out");
+                inkRight += o.cell + o.gap * o.cell;
                 ++column;
                 continue;
             }
-            const auto seed = variants::VariantSeed(static_cast<std::uint32_t>(o.seed), code,
-                                                    static_cast<std::uint32_t>(li * 1000 + column));
-            // The variant keeps the character's place and size in its box, so
-            // small marks stay small and low.
-            auto strokes = variants::MakeVariant(c->strokes, variants::Strength::Mild, seed);
-            const double x0 = o.marginX + column * o.cell * o.pitchX + jitter.normal() * o.cell * 0.03;
-            const double y0 = o.marginY + static_cast<double>(li) * o.cell * o.pitchY + jitter.normal() * o.cell * 0.03;
+            // The variant keeps the character's place and size in its box,
+            // so small kana stay small and low.
+            auto strokes = variants::MakeVariant(c->strokes, variants::Strength::Mild, CharSeed(o.seed, code, li, column));
+            const bool mark = IsSmallMark(ch);
+            if (mark) {
+                const kanjivg::Box b = kanjivg::Bounds(strokes);
+                ShrinkAbout(strokes, o.markScale, b.minX, b.maxY);  // about its bottom left corner
+            } else if (IsSmallKana(code)) {
+                const kanjivg::Box b = kanjivg::Bounds(strokes);
+                ShrinkAbout(strokes, o.smallKanaScale, (b.minX + b.maxX) / 2, b.maxY);  // on the line's foot
+            }
+            const kanjivg::Box box = kanjivg::Bounds(strokes);
+            const double gap = std::max(0.08, (afterMark ? o.gapAfterMark : o.gap) + jitter.normal() * o.gapJitter) * o.cell;
+            afterMark = mark;
+            const double x0 = inkRight + gap - box.minX * scale;
+            const double y0 = lineTop + jitter.normal() * o.cell * o.baseJitter;
             PlacedChar placed;
             placed.line = static_cast<int>(li);
             placed.column = column;
@@ -51,6 +103,7 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
             placed.code = code;
             placed.firstRecord = page.points.size();
             for (const auto& line : strokes) {
+                if (line.empty()) continue;
                 for (size_t i = 0; i < line.size(); ++i) {
                     const auto x = static_cast<std::int16_t>(std::lround(x0 + line[i].x * scale));
                     const auto y = static_cast<std::int16_t>(std::lround(y0 + line[i].y * scale));
@@ -61,6 +114,7 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
             }
             placed.endRecord = page.points.size();
             page.chars.push_back(placed);
+            inkRight = x0 + box.maxX * scale;
             ++column;
         }
     }

@@ -19,10 +19,16 @@ inline constexpr double kTrainBox = 160.0;
 inline constexpr std::uint32_t kTrainSeedSpace = 1;
 inline constexpr std::uint32_t kHeldOutSeedSpace = 1000;
 
+// Variants per character. Kana, signs, digits and letters (every code
+// before the kanji) get more: they are few, short, written often, and
+// many of them differ from another one only in a detail.
 struct VariantPlan {
     int mild = 6;
     int strong = 4;
     int joined = 4;
+    int nonKanjiMild = 18;
+    int nonKanjiStrong = 10;
+    int nonKanjiJoined = 6;
 };
 
 // A training pattern: the pen points of one variant.
@@ -35,6 +41,15 @@ struct Sample {
 // letters, signs, the look-alike groups, a few members of each radical
 // group and some common kanji) for quick builds.
 std::vector<const kanjivg::CorpusChar*> SelectCharacters(const kanjivg::Corpus& corpus, bool full);
+
+// The code a character's patterns are trained under. A few characters are
+// written in the same shape as another one, told apart from it only by
+// size and place (which the features do not keep) or by the words around
+// them: a circle (゜ ° ○ 〇), which the segmentation reads as 。 when small
+// and as Ｏ when large; the twins ヘ/へ, ベ/べ, ぺ/ペ, Ｏ/０, 卜/ト, 厶/ム
+// and ヽ/丶/、. Those train the more frequent reading, so that the shape
+// always reads the same; every other character trains its own code.
+std::uint16_t TrainedAs(std::uint16_t code);
 
 // The training variants of one character: the reference strokes and the
 // planned variants, in a fixed order.

@@ -35,8 +35,16 @@ std::string Utf8Of(std::uint16_t code);
 // The characters written by the project, strokes in the 109 x 109 box.
 std::vector<CorpusChar> OwnStrokeTable();
 
-// Reads the KanjiVG archive and adds the own table for codes the archive
-// lacks. Returns false, with `error` naming the file, when the archive
+// KanjiVG draws the dots of signs (． ・ ， ： ！ ？ …) as the outline of a
+// filled blob, a tiny closed loop that reads like a small circle (。) once
+// the recogniser has scaled it up. A writer taps a dot with one short
+// movement: this replaces every such loop of a sign (a code before the
+// kana) by a short stroke straight down, and a tall one (the comma's) by a
+// short stroke that curls down to the left. Other strokes stay as they are.
+StrokeSet AsWritten(std::uint16_t code, StrokeSet strokes);
+
+// Reads the KanjiVG archive (its signs' strokes AsWritten) and adds the own
+// table for codes the archive lacks. Returns false, with `error` naming the file, when the archive
 // cannot be read; a bad SVG inside it is noted and skipped.
 bool LoadCorpus(const std::string& zipPath, Corpus* corpus, std::string* error);
 

@@ -1,6 +1,6 @@
 // Laying out a text as a handwritten page: each character's strokes from a
-// handwriting variant, placed on a grid with the spacing of a normal
-// writer, written as pen points.
+// handwriting variant, written along the line the way a careful writer
+// spaces them, as pen points.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,22 @@
 
 namespace pagegen {
 
+// The seed space of page variants: apart from the training variants (1),
+// the nets' examples (2) and the held-out sets (1000 and up) of the data
+// tools, so that no page repeats a pattern the data tree was built from.
+inline constexpr std::uint32_t kPageSeedSpace = 3000;
+
+// The writer. Sizes are device units; shares are of the character size.
 struct PageOptions {
-    double cell = 120;         // character box, device units
-    double pitchX = 1.05;      // advance per character, in cells
-    double pitchY = 1.2;       // advance per line, in cells
+    double cell = 120;        // the character size: KanjiVG's 109-unit box drawn this large
+    double gap = 0.40;        // mean gap between the ink of two neighbours
+    double gapJitter = 0.05;  // its standard deviation
+    double blank = 0.75;      // extra advance for a blank, leaving one empty cell
+    double lineAdvance = 1.05; // from one line to the next
+    double baseJitter = 0.03; // standard deviation of a character's height on the line
+    double gapAfterMark = 0.42; // a mark keeps the rest of its place empty
+    double markScale = 0.8;   // 、。，． are written this much smaller than type draws them
+    double smallKanaScale = 0.7; // and small kana, kept on the foot of the line
     double marginX = 60, marginY = 60;
     std::uint64_t seed = 1;
 };
@@ -37,8 +49,11 @@ struct Page {
 // Splits UTF-8 text into characters.
 std::vector<std::string> SplitUtf8(const std::string& text);
 
-// Lays out the lines; a blank (ASCII or full-width space) leaves its cell
-// empty; a character the corpus lacks is reported and left out.
+// Lays out the lines: every line starts at the common left margin; each
+// character follows the ink of the one before it by a gap of about
+// `gap` × cell (`gapAfterMark` after 、。), keeping its own height in its
+// box (marks and small kana are written smaller and stay low); a blank (ASCII or full-width space) leaves a gap of about one
+// character; a character the corpus lacks is reported and left out.
 Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& corpus, const PageOptions& options);
 
 // The page file: the records, 6 bytes each, little-endian, no header.

@@ -1,0 +1,59 @@
+// Scoring a recognised page against its ground truth: the grid of codes
+// that Sorvan_Exe returns, aligned with the line and column of every
+// character the page was written from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pagegen/page_layout.h"
+
+namespace pagegen {
+
+// The used rectangle Sorvan_Exe returns: rows of cells, 0x8140 for blank.
+struct GridText {
+    int cols = 0, rows = 0;
+    std::vector<std::uint16_t> cells;  // row after row
+    // The code at (col, row); the blank outside the rectangle.
+    std::uint16_t at(int col, int row) const;
+};
+GridText DecodeGrid(const char* text, int charsPerLine, int lineCount);
+
+enum class Reading {
+    Strict,    // the code itself; only the marker 牴 stands for ７ and ク
+    ByDesign,  // also what the segmentation returns in place of a code by its rules
+};
+
+// Whether the returned code `got` reads the written `truth`. Strict: the
+// same code, or 牴 (0xE0B0, which the application resolves by asking the
+// writer) for ７ or ク. ByDesign adds the substitutions the segmentation
+// makes whatever the writer does: 一 for ー (a bar at middle height), the
+// large form for a small kana or letter (っ excepted, which it tells by
+// its place).
+bool ReadsAs(std::uint16_t truth, std::uint16_t got, Reading reading);
+
+struct PageScore {
+    int right = 0, total = 0;
+    int rowOffset = 0, colOffset = 0;  // the grid cell of the page's first character
+    std::vector<std::string> misses;   // "line L column C: TRUTH -> GOT"
+};
+
+// Every character of `truth` is looked up at its line and column, counted
+// from the cell where the page's first character landed. That cell is
+// taken among the first 3 rows and 5 columns of the rectangle as the one
+// under which most characters read right.
+PageScore ScorePage(const std::vector<PlacedChar>& truth, const GridText& grid, Reading reading);
+
+// The characters of a text file, lines run together, blanks, line breaks
+// and comment lines (starting with '#') left out.
+std::vector<std::string> CorpusStream(const std::string& text);
+// `lines` lines of `perLine` characters from `stream`, starting at `first`
+// and going round to the stream's start when it ends. What a writer does
+// not begin a line with (、。」, ー, small kana) stays at the end of the
+// line before, which makes that line longer.
+std::vector<std::string> PageLines(const std::vector<std::string>& stream, size_t first, int lines, int perLine);
+// The characters of those lines.
+size_t PageLinesLength(const std::vector<std::string>& lines);
+
+}  // namespace pagegen

@@ -1,0 +1,154 @@
+// sorvan-pages: the segmentation library's accuracy on whole pages.
+//
+//   sorvan-pages [--pages N] [--lines N] [--chars N] [--seed N] [--corpus FILE]
+//                [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict] [--verbose]
+//
+// Writes N handwritten pages (lines of characters taken in turn from the
+// corpus, handwriting variants whose seeds no training set uses), runs each
+// through Sorvan_Exe of the libSorvan.so beside the program (on the data
+// tree beside it), aligns the returned grid with the line and column of
+// every written character and prints the share that came back right, per
+// page and overall; the last line reads
+//   pages: chars_right=96.10% n=1000 pages=20
+// Counted as right: the code itself, 牴 for ７ or ク, and (unless --strict)
+// what the segmentation returns by its rules whatever the writer does: 一
+// for ー, the large form of a small kana other than っ.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Sorvan.h"
+#include "pagegen/page_layout.h"
+#include "pagegen/page_score.h"
+#include "platform/module_path.h"
+#include "platform/sjis.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: sorvan-pages [--pages N] [--lines N] [--chars N] [--seed N] [--corpus FILE]\n"
+                 "                    [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict] [--verbose]\n");
+    return 2;
+}
+
+// The folder of the loaded libSorvan.so as a Shift-JIS base path ending in
+// a backslash, as the library expects it.
+std::string LibraryFolder() {
+    const std::string folder = platform::ModuleFolder(reinterpret_cast<const void*>(&Sorvan_Open));
+    if (folder.empty()) return {};
+    auto sjis = platform::Utf8ToSjis(folder);
+    if (!sjis) return {};
+    for (char& c : *sjis)
+        if (c == '/') c = '\\';
+    if (sjis->empty() || sjis->back() != '\\') *sjis += '\\';
+    return *sjis;
+}
+
+std::string RowText(const pagegen::GridText& g, int row) {
+    std::string bytes;
+    for (int col = 0; col < g.cols; ++col) {
+        const std::uint16_t c = g.at(col, row);
+        bytes += static_cast<char>(c >> 8);
+        bytes += static_cast<char>(c & 0xFF);
+    }
+    auto utf8 = platform::SjisToUtf8(bytes);
+    return utf8 ? *utf8 : std::string("?");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int pages = 20, lines = 5, chars = 10;
+    std::uint64_t seed = 1;
+    std::string corpusPath = PAGEGEN_CORPUS, archive = PAGEGEN_KANJIVG, saveDir;
+    bool verbose = false;
+    auto reading = pagegen::Reading::ByDesign;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) std::exit(Usage());
+            return argv[++i];
+        };
+        if (a == "--pages") pages = std::atoi(value().c_str());
+        else if (a == "--lines") lines = std::atoi(value().c_str());
+        else if (a == "--chars") chars = std::atoi(value().c_str());
+        else if (a == "--seed") seed = std::strtoull(value().c_str(), nullptr, 10);
+        else if (a == "--corpus") corpusPath = value();
+        else if (a == "--kanjivg") archive = value();
+        else if (a == "--save") saveDir = value();
+        else if (a == "--strict") reading = pagegen::Reading::Strict;
+        else if (a == "--verbose") verbose = true;
+        else return Usage();
+    }
+    if (pages < 1 || lines < 1 || chars < 1 || lines > 40 || chars > 40) return Usage();
+
+    std::ifstream in(corpusPath);
+    if (!in) {
+        std::fprintf(stderr, "sorvan-pages: %s: cannot open the corpus\n", corpusPath.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto stream = pagegen::CorpusStream(text.str());
+    if (stream.empty()) {
+        std::fprintf(stderr, "sorvan-pages: %s: no characters\n", corpusPath.c_str());
+        return 1;
+    }
+    kanjivg::Corpus corpus;
+    std::string error;
+    if (!kanjivg::LoadCorpus(archive, &corpus, &error)) {
+        std::fprintf(stderr, "sorvan-pages: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string base = LibraryFolder();
+    const int opened = base.empty() ? -11 : Sorvan_Open(base.c_str());
+    if (opened < 0) {
+        std::fprintf(stderr, "sorvan-pages: the segmentation library did not open (result %d)\n", opened);
+        return 1;
+    }
+    if (!saveDir.empty()) std::filesystem::create_directories(saveDir);
+
+    long right = 0, total = 0;
+    int failed = 0;
+    std::vector<char> out(SORVAN_TEXT_CAPACITY);
+    size_t next = 0;
+    for (int p = 0; p < pages; ++p) {
+        pagegen::PageOptions options;
+        options.seed = seed + static_cast<std::uint64_t>(p);
+        const auto pageLines = pagegen::PageLines(stream, next, lines, chars);
+        next += pagegen::PageLinesLength(pageLines);
+        const auto page = pagegen::LayOutPage(pageLines, corpus, options);
+        for (const auto& problem : page.problems) std::fprintf(stderr, "sorvan-pages: page %d: %s\n", p + 1, problem.c_str());
+        if (!saveDir.empty()) {
+            const std::string stem = saveDir + "/page" + std::to_string(p + 1);
+            const auto bytes = pagegen::EncodePageFile(page.points);
+            std::ofstream(stem + ".dat", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(stem + ".truth.tsv") << pagegen::EncodeGroundTruth(page);
+        }
+        int perLine = 0, lineCount = 0;
+        const int r = Sorvan_Exe(static_cast<int>(page.points.size()), page.points.data(), &perLine, &lineCount, out.data());
+        pagegen::GridText grid;
+        if (r >= 1) grid = pagegen::DecodeGrid(out.data(), perLine, lineCount);
+        else ++failed;
+        const auto score = pagegen::ScorePage(page.chars, grid, reading);
+        right += score.right;
+        total += score.total;
+        std::printf("page %2d seed %llu: %d/%d right (%.1f%%)%s\n", p + 1, static_cast<unsigned long long>(options.seed),
+                    score.right, score.total, score.total ? 100.0 * score.right / score.total : 0.0,
+                    r >= 1 ? "" : (" Sorvan_Exe failed: " + std::to_string(r)).c_str());
+        if (verbose) {
+            for (int row = 0; row < grid.rows; ++row) std::printf("    | %s\n", RowText(grid, row).c_str());
+            for (const auto& m : score.misses) std::printf("    %s\n", m.c_str());
+        }
+    }
+    Sorvan_Close();
+    std::printf("pages: chars_right=%.2f%% n=%ld pages=%d\n", total ? 100.0 * static_cast<double>(right) / static_cast<double>(total) : 0.0,
+                total, pages);
+    return failed == 0 ? 0 : 1;
+}
