@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -42,6 +44,45 @@ MapStatus MappedFile::open(const std::string& nativePath) {
     data_ = static_cast<const std::uint8_t*>(view);
     size_ = static_cast<std::size_t>(st.st_size);
     return MapStatus::Ok;
+}
+
+MapStatus ReadWholeFile(const std::string& nativePath, std::vector<std::uint8_t>& out) {
+    out.clear();
+    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return MapStatus::CannotOpen;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        const bool directory = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return directory ? MapStatus::CannotOpen : MapStatus::CannotMap;
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    try {
+        out.resize(size);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done != size) {
+        out.clear();
+        return MapStatus::CannotView;
+    }
+    return MapStatus::Ok;
+}
+
+void ReserveLargeTable(void* data, std::size_t bytes) {
+    constexpr std::uintptr_t kHugePage = 2u << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 void MappedFile::close() {

@@ -18,18 +18,26 @@ std::optional<std::string> NativeDataPath(std::string_view baseSjis, std::string
 int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vector<uint8_t>& bytes) {
     auto path = NativeDataPath(baseSjis, relSjis);
     if (!path) return kCannotOpen;
-    platform::MappedFile file;
-    switch (file.open(*path)) {
+    // The file is copied into memory anyway: reading it straight into the
+    // buffer (whose room is reused from file to file) saves the faults of a
+    // mapping. The failure steps are a mapping's.
+    std::vector<uint8_t> read;
+    read.swap(bytes);
+    platform::MapStatus status;
+    try {
+        status = platform::ReadWholeFile(*path, read);
+    } catch (const std::bad_alloc&) {
+        read.clear();
+        read.swap(bytes);
+        return kNoMemory;
+    }
+    switch (status) {
         case platform::MapStatus::Ok: break;
         case platform::MapStatus::CannotOpen: return kCannotOpen;
         case platform::MapStatus::CannotMap: return kCannotMap;
         case platform::MapStatus::CannotView: return kCannotView;
     }
-    try {
-        bytes.assign(file.data(), file.data() + file.size());
-    } catch (const std::bad_alloc&) {
-        return kNoMemory;
-    }
+    bytes.swap(read);
     return kLoaded;
 }
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <new>
 
+#include "platform/mapped_file.h"
+
 namespace scrivan {
 
 int LoadRuleGroupTable(std::string_view base, std::vector<int16_t>& out) {
@@ -95,6 +97,8 @@ void GroupByCentroid(std::span<const uint8_t> bytes, int k, ClassData& cd) {
     std::vector<int32_t> start(slots + 2, 0);
     for (size_t r = 0; r < patterns; ++r) ++start[slotOf(r) + 1];
     for (size_t c = 0; c <= slots; ++c) start[c + 1] += start[c];
+    cd.patterns.reserve(words);
+    platform::ReserveLargeTable(cd.patterns.data(), words * sizeof(int16_t));
     cd.patterns.resize(words);
     std::vector<int32_t> next(start.begin(), start.end() - 1);
     for (size_t r = 0; r < patterns; ++r) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -33,5 +34,15 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
 };
+
+// Reads a whole file into `out` (its capacity is reused), with the same
+// failure steps as a mapping: CannotOpen, CannotMap (also an empty file),
+// CannotView (the bytes cannot be read). `out` is left empty on failure.
+// Faster than a mapping for a file that is copied into memory anyway.
+MapStatus ReadWholeFile(const std::string& nativePath, std::vector<std::uint8_t>& out);
+
+// Reserves room for `count` elements in a large table, asking the kernel for
+// huge pages so that filling it costs few page faults.
+void ReserveLargeTable(void* data, std::size_t bytes);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The file boundary of the recognition data: Shift-JIS names under a
 // Shift-JIS base path become UTF-8 paths on disk; whole files are read
-// through a read-only mapping into heap memory.
+// into heap memory.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,8 @@ enum LoadResult : int {
 std::optional<std::string> NativeDataPath(std::string_view baseSjis, std::string_view relSjis);
 
 // Reads a whole file: kLoaded, kCannotOpen, kCannotMap (also empty),
-// kCannotView or kNoMemory. `bytes` is replaced only on success.
+// kCannotView or kNoMemory. `bytes` (whose room is reused) holds the file on
+// success and is empty on failure.
 int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vector<uint8_t>& bytes);
 
 // Writes (replacing) or appends a file, creating missing folders; false on
