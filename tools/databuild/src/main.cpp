@@ -26,13 +26,22 @@ int main(int argc, char** argv) {
         else if (a == "--full") options.full = true;
         else if (a == "--threads") options.threads = std::atoi(value().c_str());
         else if (a == "--quiet") options.quiet = true;
+        else if (a == "--plan") {
+            // Trials of other variant counts: mild,strong,joined,non-kanji mild,strong,joined,per-pair joined,swapped.
+            auto& p = options.plan;
+            if (std::sscanf(value().c_str(), "%d,%d,%d,%d,%d,%d,%d,%d", &p.mild, &p.strong, &p.joined, &p.nonKanjiMild,
+                            &p.nonKanjiStrong, &p.nonKanjiJoined, &p.joinedPerPair, &p.swappedPerPair) != 8) {
+                std::fprintf(stderr, "scrivan-databuild: --plan needs eight counts\n");
+                return 2;
+            }
+        }
         else {
-            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N]\n");
+            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--plan M,S,J,NM,NS,NJ,PJ,PS]\n");
             return 2;
         }
     }
     if (archive.empty() || options.outDir.empty()) {
-        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N]\n");
+        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--plan M,S,J,NM,NS,NJ,PJ,PS]\n");
         return 2;
     }
     kanjivg::Corpus corpus;

@@ -66,6 +66,13 @@ std::vector<std::vector<PenPoint>> TrainingVariants(const kanjivg::CorpusChar& c
     add(Strength::Mild, kanji ? plan.mild : plan.nonKanjiMild);
     add(Strength::Strong, kanji ? plan.strong : plan.nonKanjiStrong);
     if (c.strokes.size() > 1) add(Strength::Joined, kanji ? plan.joined : plan.nonKanjiJoined);
+    for (int pair = 0; pair + 1 < static_cast<int>(c.strokes.size()); ++pair) {
+        for (int i = 0; i < plan.joinedPerPair + plan.swappedPerPair; ++i) {
+            const auto seed = variants::VariantSeed(kTrainSeedSpace, c.code, index++);
+            out.push_back(variants::ToPenPoints(variants::MakeJoinedVariant(c.strokes, seed, pair, i < plan.joinedPerPair),
+                                                kTrainBox));
+        }
+    }
     return out;
 }
 

@@ -102,15 +102,31 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
             placed.utf8 = ch;
             placed.code = code;
             placed.firstRecord = page.points.size();
+            // A point must fit the 16-bit fields of a record: a character
+            // beyond them is reported, not wrapped around to the other side.
+            bool fits = true;
+            auto field = [&fits](double v) {
+                const double r = std::round(v);
+                fits = fits && r >= -32768.0 && r <= 32767.0;
+                return fits ? static_cast<std::int16_t>(r) : std::int16_t{0};
+            };
             for (const auto& line : strokes) {
                 if (line.empty()) continue;
                 for (size_t i = 0; i < line.size(); ++i) {
-                    const auto x = static_cast<std::int16_t>(std::lround(x0 + line[i].x * scale));
-                    const auto y = static_cast<std::int16_t>(std::lround(y0 + line[i].y * scale));
+                    const auto x = field(x0 + line[i].x * scale);
+                    const auto y = field(y0 + line[i].y * scale);
                     page.points.push_back({static_cast<std::int16_t>(i == 0 ? PenDown : PenMove), x, y});
                 }
                 if (line.size() == 1) page.points.push_back(page.points.back());
                 page.points.back().code = PenUp;
+            }
+            if (!fits) {
+                page.points.resize(placed.firstRecord);
+                page.problems.push_back("line " + std::to_string(li + 1) + ": \"" + ch +
+                                        "\" lies beyond the coordinates of a page file, left out");
+                inkRight = x0 + box.maxX * scale;
+                ++column;
+                continue;
             }
             placed.endRecord = page.points.size();
             page.chars.push_back(placed);

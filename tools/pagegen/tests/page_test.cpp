@@ -56,6 +56,26 @@ TEST(PageLayout, UnknownCharactersAreReportedAndLeftOut) {
     EXPECT_EQ(page.chars[1].column, 2);
 }
 
+TEST(PageLayout, CharactersBeyondARecordsCoordinatesAreReportedNotWrapped) {
+    // A line of 400 characters runs past x = 32767, the 16-bit limit of a
+    // record; as do 400 lines. Nothing wraps to the other side.
+    const auto corpus = TinyCorpus();
+    std::string longLine;
+    for (int i = 0; i < 400; ++i) longLine += "一";
+    const std::vector<std::string> manyLines(400, "一");
+    for (const auto& lines : {std::vector<std::string>{longLine}, manyLines}) {
+        const auto page = LayOutPage(lines, corpus, PageOptions{});
+        EXPECT_EQ(page.chars.size() + page.problems.size(), 400u);
+        ASSERT_FALSE(page.problems.empty());
+        EXPECT_NE(page.problems.back().find("beyond"), std::string::npos);
+        EXPECT_EQ(page.chars.back().endRecord, page.points.size());
+        for (const auto& p : page.points) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_GE(p.y, 0);
+        }
+    }
+}
+
 TEST(PageFile, SixByteLittleEndianRecords) {
     const auto bytes = EncodePageFile({{PenDown, 0x0102, -2}, {PenUp, 3, 4}});
     ASSERT_EQ(bytes.size(), 12u);

@@ -109,10 +109,9 @@ Polyline SpeedResample(const Polyline& line, double step, double depth, Rng& rng
 }
 
 // Joins stroke i and i + 1 by the pen's path between them, or swaps them.
-void JoinOrSwap(StrokeSet& strokes, Rng& rng) {
-    if (strokes.size() < 2) return;
-    const int i = rng.below(static_cast<int>(strokes.size()) - 1);
-    if (rng.uniform() < 0.5) {
+void JoinOrSwapAt(StrokeSet& strokes, int i, bool join) {
+    if (i < 0 || static_cast<size_t>(i) + 1 >= strokes.size()) return;
+    if (join) {
         Polyline joined = strokes[i];
         joined.insert(joined.end(), strokes[i + 1].begin(), strokes[i + 1].end());
         strokes[i] = std::move(joined);
@@ -121,6 +120,16 @@ void JoinOrSwap(StrokeSet& strokes, Rng& rng) {
         std::swap(strokes[i], strokes[i + 1]);
     }
 }
+
+// The same, on a pair and a choice drawn from the generator.
+void JoinOrSwap(StrokeSet& strokes, Rng& rng) {
+    if (strokes.size() < 2) return;
+    const int i = rng.below(static_cast<int>(strokes.size()) - 1);
+    JoinOrSwapAt(strokes, i, rng.uniform() < 0.5);
+}
+
+// The strokes moved and resampled as `strength` says, before any join.
+StrokeSet Distort(const StrokeSet& strokes, Strength strength, Rng& rng);
 
 }  // namespace
 
@@ -136,6 +145,21 @@ const char* StrengthName(Strength s) {
 
 StrokeSet MakeVariant(const StrokeSet& strokes, Strength strength, std::uint64_t seed) {
     Rng rng(seed);
+    StrokeSet out = Distort(strokes, strength, rng);
+    if (strength == Strength::Joined) JoinOrSwap(out, rng);
+    return out;
+}
+
+StrokeSet MakeJoinedVariant(const StrokeSet& strokes, std::uint64_t seed, int pair, bool join) {
+    Rng rng(seed);
+    StrokeSet out = Distort(strokes, Strength::Joined, rng);
+    JoinOrSwapAt(out, pair, join);
+    return out;
+}
+
+namespace {
+
+StrokeSet Distort(const StrokeSet& strokes, Strength strength, Rng& rng) {
     const Params p = ParamsFor(strength);
     const kanjivg::Box box = kanjivg::Bounds(strokes);
     const double side = std::max({box.width(), box.height(), 1.0});
@@ -180,9 +204,10 @@ StrokeSet MakeVariant(const StrokeSet& strokes, Strength strength, std::uint64_t
         }
         out.push_back(std::move(line));
     }
-    if (strength == Strength::Joined) JoinOrSwap(out, rng);
     return out;
 }
+
+}  // namespace
 
 std::vector<PenPoint> ToPenPoints(const StrokeSet& strokes, double size, double originX, double originY) {
     std::vector<PenPoint> points;

@@ -103,6 +103,29 @@ TEST(Variants, JoinedJoinsOrSwapsOnePair) {
     EXPECT_EQ(MakeVariant({kRef[0]}, Strength::Joined, 3).size(), 1u);
 }
 
+// Training covers every pair with the chosen-pair form: it makes exactly
+// what a random joined variant of the same seed makes for that pair.
+TEST(Variants, ChosenPairMatchesTheRandomJoinedVariant) {
+    auto same = [](const StrokeSet& a, const StrokeSet& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].size() != b[i].size()) return false;
+            for (size_t j = 0; j < a[i].size(); ++j)
+                if (a[i][j].x != b[i][j].x || a[i][j].y != b[i][j].y) return false;
+        }
+        return true;
+    };
+    for (int seed = 0; seed < 20; ++seed) {
+        const auto random = MakeVariant(kRef, Strength::Joined, seed);
+        int matches = 0;
+        for (int pair = 0; pair < 2; ++pair)
+            for (bool join : {true, false}) matches += same(random, MakeJoinedVariant(kRef, seed, pair, join));
+        EXPECT_EQ(matches, 1) << "seed " << seed;
+    }
+    EXPECT_EQ(MakeJoinedVariant(kRef, 5, 1, true).size(), kRef.size() - 1);
+    EXPECT_EQ(MakeJoinedVariant(kRef, 5, 2, true).size(), kRef.size());  // no stroke after the last
+}
+
 TEST(PenPoints, StrokesBecomeDownMoveUpRecordsInTheBox) {
     const StrokeSet strokes = {{{0, 0}, {10, 5}, {20, 0}}, {{5, 10}}};
     auto p = ToPenPoints(strokes, 100, 50, 60);

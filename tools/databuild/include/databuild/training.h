@@ -23,12 +23,18 @@ inline constexpr std::uint32_t kHeldOutSeedSpace = 1000;
 // before the kanji) get more: they are few, short, written often, and
 // many of them differ from another one only in a detail.
 struct VariantPlan {
-    int mild = 6;
-    int strong = 4;
-    int joined = 4;
+    int mild = 2;
+    int strong = 3;
+    int joined = 0;
     int nonKanjiMild = 18;
     int nonKanjiStrong = 10;
     int nonKanjiJoined = 6;
+    // Then, for every pair of neighbouring strokes, this many variants with
+    // the pair joined and this many with it swapped: a joined pair is a
+    // pattern of one stroke less, found only among those, and a swapped
+    // pair changes the order the features follow.
+    int joinedPerPair = 1;
+    int swappedPerPair = 1;
 };
 
 // A training pattern: the pen points of one variant.

@@ -43,7 +43,7 @@ struct PlacedChar {
 struct Page {
     std::vector<PenPoint> points;
     std::vector<PlacedChar> chars;
-    std::vector<std::string> problems;  // characters without strokes, skipped
+    std::vector<std::string> problems;  // characters without strokes, or beyond a page file's coordinates, skipped
 };
 
 // Splits UTF-8 text into characters.

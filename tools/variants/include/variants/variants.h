@@ -26,6 +26,12 @@ const char* StrengthName(Strength s);
 // A variant of `strokes` (any box, y downwards).
 StrokeSet MakeVariant(const StrokeSet& strokes, Strength strength, std::uint64_t seed);
 
+// A joined variant whose pair is chosen by the caller: strokes `pair` and
+// `pair` + 1 joined (`join`) or swapped, after the same changes as
+// MakeVariant(strokes, Strength::Joined, seed) makes. Training covers every
+// pair with it; a pair out of range leaves the strokes apart.
+StrokeSet MakeJoinedVariant(const StrokeSet& strokes, std::uint64_t seed, int pair, bool join);
+
 // Scales and moves the strokes so that the larger side of their box is
 // `size` units, the box starting at (originX, originY), and writes them as
 // pen points: PenDown, PenMove ..., and a PenUp carrying the last point.
