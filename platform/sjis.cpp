@@ -8,27 +8,48 @@
 namespace platform {
 namespace {
 
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view in) {
-    iconv_t cd = ::iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(in.size() * 3 + 8, '\0');
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    bool ok = ::iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) &&
-              ::iconv(cd, nullptr, nullptr, &dst, &dstLeft) != static_cast<size_t>(-1);
-    ::iconv_close(cd);
-    if (!ok) return std::nullopt;
-    out.resize(out.size() - dstLeft);
-    return out;
-}
+// One conversion descriptor per direction and thread, opened on first use:
+// opening one costs far more than a short conversion.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) ::iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    std::optional<std::string> operator()(std::string_view in) const {
+        if (!ok()) return std::nullopt;
+        ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+        std::string out(in.size() * 3 + 8, '\0');
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char* dst = out.data();
+        size_t dstLeft = out.size();
+        const bool done = ::iconv(cd_, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) &&
+                          ::iconv(cd_, nullptr, nullptr, &dst, &dstLeft) != static_cast<size_t>(-1);
+        if (!done) return std::nullopt;
+        out.resize(out.size() - dstLeft);
+        return out;
+    }
+
+private:
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
 
 }  // namespace
 
-std::optional<std::string> SjisToUtf8(std::string_view sjis) { return Convert("UTF-8", "CP932", sjis); }
+std::optional<std::string> SjisToUtf8(std::string_view sjis) {
+    thread_local const Converter convert("UTF-8", "CP932");
+    return convert(sjis);
+}
 
-std::optional<std::string> Utf8ToSjis(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8); }
+std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
+    thread_local const Converter convert("CP932", "UTF-8");
+    return convert(utf8);
+}
 
 std::optional<std::string> NativePath(std::string_view sjisPath) {
     // Convert first: in Shift-JIS a trail byte may be 0x5C (ソ, 表, ...),

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgif-dev
   xvfb xauth xdotool fonts-ipafont-gothic unzip
+  clang libclang-rt-14-dev
   "$@"
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The test job: set up, build, run every test; then the same suite once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz
+# target for a short while.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -13,3 +14,6 @@ bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DSCRI
   -DSCRIVAN_FULL_DATA=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE slow
+
+# Every fuzz target for a short while, against the small tree just built.
+SCRIVAN_FUZZ_TREE="$root/build-asan/bin" bash "$root/fuzz/run-short.sh"

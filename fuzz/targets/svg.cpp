@@ -1,0 +1,6 @@
+// libFuzzer program of the fuzz entry RunSvg.
+#include "fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return scrivan_fuzz::ReportOrAbort(scrivan_fuzz::RunSvg({data, size}), "svg");
+}
