@@ -66,9 +66,13 @@ bool BuildTree(const kanjivg::Corpus& corpus, const BuildOptions& options, Build
 
     // Patterns, generated per character in parallel and gathered in order.
     std::vector<PatternLibrary> perChar(chars.size());
+    std::vector<size_t> pruned(chars.size(), 0);
     ParallelFor(chars.size(), options.threads, [&](size_t i) {
         for (const auto& points : TrainingVariants(*chars[i], options.plan))
             AddPattern(perChar[i], layout, TrainedAs(chars[i]->code), points);
+        // Only kanji: the kana, signs and letters are few, and their every
+        // variant counts on pages.
+        if (chars[i]->code >= 0x889F) pruned[i] = PruneNearTwins(perChar[i], options.pruneDistance);
     });
     PatternLibrary lib;
     for (auto& part : perChar) {
@@ -86,7 +90,10 @@ bool BuildTree(const kanjivg::Corpus& corpus, const BuildOptions& options, Build
     perChar.clear();
     size_t patternCount = 0;
     for (auto& [k, data] : lib.classes) patternCount += data.patterns.size();
-    log(std::to_string(patternCount) + " patterns (" + std::to_string(lib.skipped) + " without a class)");
+    size_t prunedCount = 0;
+    for (auto n : pruned) prunedCount += n;
+    log(std::to_string(patternCount) + " patterns (" + std::to_string(lib.skipped) + " without a class, " +
+        std::to_string(prunedCount) + " near-twins dropped)");
 
     ClusterClasses(lib, options.threads);
     log("classes clustered");

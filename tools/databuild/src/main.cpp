@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         else if (a == "--full") options.full = true;
         else if (a == "--threads") options.threads = std::atoi(value().c_str());
         else if (a == "--quiet") options.quiet = true;
+        else if (a == "--prune") options.pruneDistance = std::atof(value().c_str());
         else if (a == "--plan") {
             // Trials of other variant counts: mild,strong,joined,non-kanji mild,strong,joined,per-pair joined,swapped.
             auto& p = options.plan;
@@ -36,12 +37,12 @@ int main(int argc, char** argv) {
             }
         }
         else {
-            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--plan M,S,J,NM,NS,NJ,PJ,PS]\n");
+            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--plan M,S,J,NM,NS,NJ,PJ,PS] [--prune D]\n");
             return 2;
         }
     }
     if (archive.empty() || options.outDir.empty()) {
-        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--plan M,S,J,NM,NS,NJ,PJ,PS]\n");
+        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--plan M,S,J,NM,NS,NJ,PJ,PS] [--prune D]\n");
         return 2;
     }
     kanjivg::Corpus corpus;

@@ -82,6 +82,29 @@ void AddPattern(PatternLibrary& lib, const Layout& layout, std::uint16_t code, c
     lib.radicals[group == 170 ? 0 : group - 109].push_back(std::move(rr));
 }
 
+size_t PruneNearTwins(PatternLibrary& lib, double perValue) {
+    if (perValue <= 0) return 0;
+    size_t dropped = 0;
+    for (auto& [k, data] : lib.classes) {
+        auto& pats = data.patterns;
+        if (pats.empty()) continue;
+        const int dims = static_cast<int>(pats[0].features.size());
+        const auto layout = scrivan::CompareLayoutOf(k);
+        const int limit = static_cast<int>(perValue * dims);
+        std::vector<scrivan::PatternRecord> kept;
+        for (auto& p : pats) {
+            const bool twin = std::any_of(kept.begin(), kept.end(), [&](const scrivan::PatternRecord& q) {
+                return q.code == p.code && q.charIndex == p.charIndex &&
+                       scrivan::ComparePattern(q.features.data(), p.features.data(), layout).total <= limit;
+            });
+            if (twin) ++dropped;
+            else kept.push_back(std::move(p));
+        }
+        pats = std::move(kept);
+    }
+    return dropped;
+}
+
 std::vector<std::vector<std::int16_t>> Cluster(const std::vector<const std::vector<std::int16_t>*>& vectors,
                                                int maxCentroids) {
     if (vectors.empty()) return {};

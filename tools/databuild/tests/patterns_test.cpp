@@ -78,3 +78,31 @@ TEST(Training, ShapeTwinsTrainTheFrequentReadingAndOthersTheirOwn) {
     EXPECT_EQ(TrainedAs(code("ぺ")), code("ペ"));
     for (const char* own : {"。", "、", "あ", "ア", "０", "亜", "．"}) EXPECT_EQ(TrainedAs(code(own)), code(own)) << own;
 }
+
+TEST(Patterns, PruningDropsOnlyNearTwinsOfTheSameCharacterInOrder) {
+    const int dims = static_cast<int>(scrivan::FeatureCount(2));
+    auto rec = [&](std::uint16_t code, std::int16_t value) {
+        scrivan::PatternRecord r;
+        r.code = code;
+        r.charIndex = static_cast<std::int16_t>(code & 0xFF);
+        r.features.assign(static_cast<size_t>(dims), value);
+        return r;
+    };
+    auto build = [&] {
+        PatternLibrary lib;
+        // 0x889F: a pattern, its near twin, a far one; 0x88A0: a copy of the first.
+        lib.classes[2].patterns = {rec(0x889F, 10), rec(0x889F, 11), rec(0x889F, 90), rec(0x88A0, 10)};
+        return lib;
+    };
+    PatternLibrary keepAll = build();
+    EXPECT_EQ(PruneNearTwins(keepAll, 0), 0u);
+    EXPECT_EQ(keepAll.classes[2].patterns.size(), 4u);
+
+    PatternLibrary lib = build();
+    EXPECT_EQ(PruneNearTwins(lib, 5.0), 1u);
+    const auto& kept = lib.classes[2].patterns;
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0].features[0], 10);  // the first of the twins stays
+    EXPECT_EQ(kept[1].features[0], 90);
+    EXPECT_EQ(kept[2].code, 0x88A0);
+}

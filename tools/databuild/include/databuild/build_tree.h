@@ -10,12 +10,18 @@
 namespace databuild {
 
 inline constexpr std::uint32_t kNetSeedSpace = 2;
+inline constexpr double kPruneDistance = 4.0;
 
 struct BuildOptions {
     std::string outDir;  // receives その他テーブル, 文字認識ライブラリ, ...
     bool full = true;    // every character, or the quick subset
     int threads = 2;
     VariantPlan plan;
+    // Near-twin patterns of one kanji within this mean distance per feature
+    // value of a kept one are not stored (0 keeps every pattern): many
+    // variants, swapped pairs above all, barely move the features, and the
+    // room they leave can pay for more variants.
+    double pruneDistance = kPruneDistance;
     int netExamplesPerChar = 60;
     int netEpochs = 20;
     bool quiet = false;

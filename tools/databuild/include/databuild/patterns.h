@@ -27,6 +27,13 @@ struct PatternLibrary {
 // character, its radical record.
 void AddPattern(PatternLibrary& lib, const Layout& layout, std::uint16_t code, const std::vector<PenPoint>& points);
 
+// Drops the patterns another kept pattern of the same code and class
+// already stands for: one whose total distance (as the class search
+// measures it) to an earlier kept pattern is at most `perValue` times its
+// vector length. Patterns are kept first come, so the result depends only
+// on their order. Radical records are left alone. Returns how many went.
+size_t PruneNearTwins(PatternLibrary& lib, double perValue);
+
 // LBG clustering of `vectors` into at most `maxCentroids` centres (L1
 // distance, as the class search measures it). Deterministic.
 std::vector<std::vector<std::int16_t>> Cluster(const std::vector<const std::vector<std::int16_t>*>& vectors,
