@@ -57,13 +57,15 @@ int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts) {
     return kLoaded;
 }
 
-int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out) {
+int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out,
+                      std::vector<uint8_t>* scratch) {
     ClassData loaded;
     loaded.counts = counts;
     const size_t vectorWords = static_cast<size_t>(FeatureCount(k));
     const size_t recordWords = static_cast<size_t>(PatternRecordWords(k));
     if ((counts.centroids != 0 || counts.patterns != 0) && vectorWords == 0) return kCannotMap;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> own;
+    std::vector<uint8_t>& bytes = scratch != nullptr ? *scratch : own;
     try {
         if (counts.centroids > 0) {
             if (int r = ReadDataFile(base, names::CentroidFile(k), bytes); r != kLoaded) return r;
@@ -199,8 +201,10 @@ int LoadTables(std::string_view base, std::span<const int16_t> netList, LibraryT
         std::vector<ClassCount> counts;
         if (int r = LoadClassCounts(base, counts); r != kLoaded) return r;
         t.classTotal = static_cast<int>(counts.size());
+        std::vector<uint8_t> scratch;
         for (int k = 1; k <= t.classTotal; ++k)
-            if (int r = LoadClassPatterns(base, k, counts[static_cast<size_t>(k - 1)], t.classes[static_cast<size_t>(k)]);
+            if (int r = LoadClassPatterns(base, k, counts[static_cast<size_t>(k - 1)], t.classes[static_cast<size_t>(k)],
+                                          &scratch);
                 r != kLoaded)
                 return r;
         if (int r = LoadRadicalData(base, t.radicals); r != kLoaded) return r;

@@ -58,7 +58,10 @@ int LoadCodeTable(std::string_view base, std::vector<uint8_t>& out);
 int LoadLengthTable(std::string_view base, std::vector<int16_t>& out);
 // counts[k - 1] is class k; at most kMaxClasses records.
 int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts);
-int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out);
+// `scratch`, when given, holds the file while it is sorted into the table;
+// one buffer passed to every class saves fresh memory at open.
+int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out,
+                      std::vector<uint8_t>* scratch = nullptr);
 int LoadRadicalData(std::string_view base, std::array<std::vector<int16_t>, kRadicalFiles>& out);
 // Loads the nets listed in netList (element 0 the number, then the net
 // numbers); a net that cannot be read completely is left unusable.
