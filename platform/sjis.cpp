@@ -59,4 +59,15 @@ std::optional<std::string> NativePath(std::string_view sjisPath) {
     return utf8;
 }
 
+std::optional<std::string> SjisFolder(std::string_view utf8Folder) {
+    if (utf8Folder.empty()) return std::nullopt;
+    auto sjis = Utf8ToSjis(utf8Folder);
+    if (!sjis) return std::nullopt;
+    // '/' (0x2F) is never a byte of a double-byte character.
+    std::replace(sjis->begin(), sjis->end(), '/', '\\');
+    // Tested on the UTF-8 text: a Shift-JIS name may end in a 0x5C trail byte.
+    if (utf8Folder.back() != '/' && utf8Folder.back() != '\\') sjis->push_back('\\');
+    return sjis;
+}
+
 }  // namespace platform

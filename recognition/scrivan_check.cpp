@@ -10,7 +10,7 @@
 
 int main() {
     const std::string folder = platform::ExecutableFolder();
-    const auto base = platform::Utf8ToSjis(folder);
+    const auto base = platform::SjisFolder(folder);
     if (folder.empty() || !base) {
         std::printf("scrivan-check: the program's folder cannot be found\n");
         return 1;

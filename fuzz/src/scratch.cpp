@@ -65,12 +65,7 @@ std::string NewScratchFolder(const std::string& label) {
     return folder;
 }
 
-std::string SjisBase(const std::string& folderUtf8) {
-    std::string base = platform::Utf8ToSjis(folderUtf8).value_or(std::string());
-    // '/' never occurs inside a double-byte character.
-    std::replace(base.begin(), base.end(), '/', '\\');
-    return base;
-}
+std::string SjisBase(const std::string& folderUtf8) { return platform::SjisFolder(folderUtf8).value_or(std::string()); }
 
 bool WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -71,6 +71,12 @@ TEST(SjisTest, NativePathTurnsSeparatorsButNotTrailBytes) {
     EXPECT_EQ(NativePath("a\\b/c").value(), "a/b/c");
 }
 
+TEST(SjisTest, SjisFolderIsABasePath) {
+    EXPECT_EQ(SjisFolder("/a/\xE3\x82\xBD").value(), "\\a\\\x83\x5C\\");  // ソ keeps its 0x5C trail byte
+    EXPECT_EQ(SjisFolder("/a/").value(), "\\a\\");
+    EXPECT_FALSE(SjisFolder("").has_value());
+}
+
 TEST(ModulePathTest, FindsOwnFolder) {
     std::string exeFolder = ExecutableFolder();
     ASSERT_FALSE(exeFolder.empty());

@@ -30,14 +30,8 @@ void WaitForUser() {
 // The folder of the loaded libSorvan.so as a Shift-JIS base path ending in
 // a backslash; empty when it cannot be found.
 std::string LibraryFolder() {
-    const std::string folder = platform::ModuleFolder(reinterpret_cast<const void*>(&Sorvan_Open));
-    if (folder.empty()) return {};
-    auto sjis = platform::Utf8ToSjis(folder);
-    if (!sjis) return {};
-    // '/' (0x2F) never occurs inside a double-byte character.
-    for (char& c : *sjis)
-        if (c == '/') c = '\\';
-    return *sjis;
+    return platform::SjisFolder(platform::ModuleFolder(reinterpret_cast<const void*>(&Sorvan_Open)))
+        .value_or(std::string());
 }
 
 int Run() {

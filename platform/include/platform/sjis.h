@@ -17,4 +17,9 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8);
 // Half-width kana stay half-width: nothing is normalised.
 std::optional<std::string> NativePath(std::string_view sjisPath);
 
+// The other way: a UTF-8 folder on disk as the Shift-JIS folder name the
+// program passes around, with backslashes and a final backslash (a base
+// path). nullopt when the folder is empty or has no CP932 spelling.
+std::optional<std::string> SjisFolder(std::string_view utf8Folder);
+
 }  // namespace platform

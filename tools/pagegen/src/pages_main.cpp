@@ -39,14 +39,8 @@ int Usage() {
 // The folder of the loaded libSorvan.so as a Shift-JIS base path ending in
 // a backslash, as the library expects it.
 std::string LibraryFolder() {
-    const std::string folder = platform::ModuleFolder(reinterpret_cast<const void*>(&Sorvan_Open));
-    if (folder.empty()) return {};
-    auto sjis = platform::Utf8ToSjis(folder);
-    if (!sjis) return {};
-    for (char& c : *sjis)
-        if (c == '/') c = '\\';
-    if (sjis->empty() || sjis->back() != '\\') *sjis += '\\';
-    return *sjis;
+    return platform::SjisFolder(platform::ModuleFolder(reinterpret_cast<const void*>(&Sorvan_Open)))
+        .value_or(std::string());
 }
 
 std::string RowText(const pagegen::GridText& g, int row) {
