@@ -78,13 +78,6 @@ MapStatus ReadWholeFile(const std::string& nativePath, std::vector<std::uint8_t>
     return MapStatus::Ok;
 }
 
-void ReserveLargeTable(void* data, std::size_t bytes) {
-    constexpr std::uintptr_t kHugePage = 2u << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 void MappedFile::close() {
     if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
     data_ = nullptr;

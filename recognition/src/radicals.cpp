@@ -31,7 +31,7 @@ int DeleteRadicalStrokes(ModuleState& st, int group) {
 int MatchRadical(ModuleState& st, int group) {
     const int table = group == kRadicalGroup170 ? 0 : group - 109;
     if (table < 0 || table >= kRadicalFiles) return 0;
-    const std::vector<int16_t>& words = st.tables.radicals[static_cast<size_t>(table)];
+    const TableWords& words = st.tables.radicals[static_cast<size_t>(table)];
     const int k = st.work.strokeClass;
     if (FeatureCount(k) == 0) return 0;
     const int s = std::min(k, 11);

@@ -29,7 +29,7 @@ bool ReloadClass(ModuleState& st, int k) {
 }
 
 bool ReloadRadicals(ModuleState& st) {
-    std::array<std::vector<int16_t>, kRadicalFiles> radicals;
+    std::array<TableWords, kRadicalFiles> radicals;
     if (LoadRadicalData(st.basePath, radicals) != kLoaded) return false;
     st.tables.radicals = std::move(radicals);
     return true;

@@ -8,6 +8,21 @@
 
 namespace scrivan {
 
+namespace {
+
+// Address space set aside for the tables of one open; what is not used is
+// never backed by memory. Tables beyond it come from the heap.
+constexpr size_t kTableArenaBytes = size_t{512} << 20;
+
+// The little-endian words of `bytes`, into a table of the arena.
+void WordsInto(std::span<const uint8_t> bytes, TableWords& out) {
+    out.clear();
+    out.reserve(bytes.size() / 2);
+    for (size_t i = 0; i < bytes.size() / 2; ++i) out.push_back(LoadWord(bytes.data() + 2 * i));
+}
+
+}  // namespace
+
 int LoadRuleGroupTable(std::string_view base, std::vector<int16_t>& out) {
     std::vector<uint8_t> bytes;
     if (int r = ReadDataFile(base, names::RuleGroupTable(), bytes); r != kLoaded) return r;
@@ -58,8 +73,9 @@ int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts) {
 }
 
 int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out,
-                      std::vector<uint8_t>* scratch) {
-    ClassData loaded;
+                      std::vector<uint8_t>* scratch, const std::shared_ptr<platform::TableArena>& arena) {
+    ClassData loaded{.counts = {}, .centroids = TableWords(platform::TableAllocator<int16_t>(arena)),
+                     .patterns = TableWords(platform::TableAllocator<int16_t>(arena)), .centroidStart = {}};
     loaded.counts = counts;
     const size_t vectorWords = static_cast<size_t>(FeatureCount(k));
     const size_t recordWords = static_cast<size_t>(PatternRecordWords(k));
@@ -69,7 +85,7 @@ int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData
     try {
         if (counts.centroids > 0) {
             if (int r = ReadDataFile(base, names::CentroidFile(k), bytes); r != kLoaded) return r;
-            loaded.centroids = WordsOf(bytes);
+            WordsInto(bytes, loaded.centroids);
             if (loaded.centroids.size() < static_cast<size_t>(counts.centroids) * vectorWords) return kCannotMap;
         }
         if (counts.patterns > 0) {
@@ -100,7 +116,6 @@ void GroupByCentroid(std::span<const uint8_t> bytes, int k, ClassData& cd) {
     for (size_t r = 0; r < patterns; ++r) ++start[slotOf(r) + 1];
     for (size_t c = 0; c <= slots; ++c) start[c + 1] += start[c];
     cd.patterns.reserve(words);
-    platform::ReserveLargeTable(cd.patterns.data(), words * sizeof(int16_t));
     cd.patterns.resize(words);
     std::vector<int32_t> next(start.begin(), start.end() - 1);
     for (size_t r = 0; r < patterns; ++r) {
@@ -124,13 +139,15 @@ bool RadicalTableIsWhole(std::span<const int16_t> words) {
     return d == words.size();
 }
 
-int LoadRadicalData(std::string_view base, std::array<std::vector<int16_t>, kRadicalFiles>& out) {
-    std::array<std::vector<int16_t>, kRadicalFiles> loaded;
+int LoadRadicalData(std::string_view base, std::array<TableWords, kRadicalFiles>& out,
+                    const std::shared_ptr<platform::TableArena>& arena) {
+    std::array<TableWords, kRadicalFiles> loaded;
     std::vector<uint8_t> bytes;
     try {
         for (int i = 0; i < kRadicalFiles; ++i) {
             if (int r = ReadDataFile(base, names::RadicalFile(i), bytes); r != kLoaded) return r;
-            loaded[static_cast<size_t>(i)] = WordsOf(bytes);
+            loaded[static_cast<size_t>(i)] = TableWords(platform::TableAllocator<int16_t>(arena));
+            WordsInto(bytes, loaded[static_cast<size_t>(i)]);
             if (!RadicalTableIsWhole(loaded[static_cast<size_t>(i)])) return kCannotMap;
         }
     } catch (const std::bad_alloc&) {
@@ -202,12 +219,13 @@ int LoadTables(std::string_view base, std::span<const int16_t> netList, LibraryT
         if (int r = LoadClassCounts(base, counts); r != kLoaded) return r;
         t.classTotal = static_cast<int>(counts.size());
         std::vector<uint8_t> scratch;
+        const auto arena = platform::TableArena::Create(kTableArenaBytes);
         for (int k = 1; k <= t.classTotal; ++k)
             if (int r = LoadClassPatterns(base, k, counts[static_cast<size_t>(k - 1)], t.classes[static_cast<size_t>(k)],
-                                          &scratch);
+                                          &scratch, arena);
                 r != kLoaded)
                 return r;
-        if (int r = LoadRadicalData(base, t.radicals); r != kLoaded) return r;
+        if (int r = LoadRadicalData(base, t.radicals, arena); r != kLoaded) return r;
         LoadNeuralNets(base, netList, t.nets);
         return LoadDictionaries(base, t.pairs);
     } catch (const std::bad_alloc&) {

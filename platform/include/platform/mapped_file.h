@@ -41,8 +41,4 @@ private:
 // Faster than a mapping for a file that is copied into memory anyway.
 MapStatus ReadWholeFile(const std::string& nativePath, std::vector<std::uint8_t>& out);
 
-// Reserves room for `count` elements in a large table, asking the kernel for
-// huge pages so that filling it costs few page faults.
-void ReserveLargeTable(void* data, std::size_t bytes);
-
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/table_arena.h"
 #include "scrivan/data_files.h"
 #include "scrivan/format.h"
 
@@ -17,14 +18,18 @@ namespace scrivan {
 
 // One stroke-count class: its counts and the words of its two files. The
 // counts never exceed what the tables hold.
+// The large tables (centroids, patterns, radical records) may hold their
+// words in a TableArena.
+using TableWords = platform::Table<int16_t>;
+
 struct ClassData {
     ClassCount counts;
-    std::vector<int16_t> centroids;  // counts.centroids vectors of L - 1 words (at least)
+    TableWords centroids;  // counts.centroids vectors of L - 1 words (at least)
     // counts.patterns records of L + 7 words, grouped by centroid: the
     // records of centroid c (for c below max(counts.centroids, 1)) are
     // records centroidStart[c] up to centroidStart[c + 1], in file order;
     // records that name no such centroid, which no search visits, come last.
-    std::vector<int16_t> patterns;
+    TableWords patterns;
     std::vector<int32_t> centroidStart;
 };
 // Reads the records of class k (the bytes of its pattern file, holding at
@@ -46,7 +51,7 @@ struct LibraryTables {
     std::vector<int16_t> segmentLengths; // at least kSegmentLengthWords words
     int classTotal = 0;                  // records of the class-count file (at most 40)
     std::array<ClassData, kMaxStrokes + 1> classes;  // by stroke count; above 33 always empty
-    std::array<std::vector<int16_t>, kRadicalFiles> radicals;
+    std::array<TableWords, kRadicalFiles> radicals;
     std::array<NetData, kNetCount + 1> nets;         // by net number 1..12
     std::array<std::vector<PairEntry>, 2> pairs;     // 0 horizontal, 1 vertical
 
@@ -59,10 +64,13 @@ int LoadLengthTable(std::string_view base, std::vector<int16_t>& out);
 // counts[k - 1] is class k; at most kMaxClasses records.
 int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts);
 // `scratch`, when given, holds the file while it is sorted into the table;
-// one buffer passed to every class saves fresh memory at open.
+// one buffer passed to every class saves fresh memory at open. `arena`,
+// when given, holds the tables' words.
 int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out,
-                      std::vector<uint8_t>* scratch = nullptr);
-int LoadRadicalData(std::string_view base, std::array<std::vector<int16_t>, kRadicalFiles>& out);
+                      std::vector<uint8_t>* scratch = nullptr,
+                      const std::shared_ptr<platform::TableArena>& arena = nullptr);
+int LoadRadicalData(std::string_view base, std::array<TableWords, kRadicalFiles>& out,
+                    const std::shared_ptr<platform::TableArena>& arena = nullptr);
 // Loads the nets listed in netList (element 0 the number, then the net
 // numbers); a net that cannot be read completely is left unusable.
 void LoadNeuralNets(std::string_view base, std::span<const int16_t> netList,
