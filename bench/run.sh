@@ -67,6 +67,14 @@ fi
 rm -f "$zdir"/train-"$tag".part*.s
 [ "$stage" = train ] && exit 0
 
+# ---- our tree of exactly the characters zinnia was retrained on ----
+same=()
+if [ "$count" != 0 ]; then
+  "$build/tools/databuild/scrivan-databuild" --kanjivg "$zip" --out "$work/tree-$tag/" --chars "$zdir/chars-$tag.txt" \
+    --threads "$(nproc)" --quiet
+  same=(--same-data "$work/tree-$tag")
+fi
+
 # ---- held-out sets and pages ----
 for s in mild strong joined; do
   "$bin/scrivan-eval" --write-variants --kanjivg "$zip" --strength "$s" --out "$work/sets/$s.jsonl"
@@ -95,7 +103,7 @@ taskset -c "$cpu" "$bench/scrivan-bench-growth" --data "$bin" --set "$work/sets/
     "(trained in $(cat "$model.seconds") s with $jobs trainings side by side); the Debian tegaki model as it comes."
   echo
 } >>"$results"
-"$bench/scrivan-bench" single --data "$bin" --chars "$zdir/chars-$tag.txt" --cpu "$cpu" \
+"$bench/scrivan-bench" single --data "$bin" "${same[@]}" --chars "$zdir/chars-$tag.txt" --cpu "$cpu" \
   --set mild="$work/sets/mild.jsonl" --set strong="$work/sets/strong.jsonl" --set joined="$work/sets/joined.jsonl" \
   --retrained "$model" --tegaki "$tegaki" --markdown "$results" --summary "$work/summary.txt"
 echo

@@ -6,10 +6,11 @@
 //   scrivan-bench train-file --kanjivg ZIP --chars FILE [--part I/N] --out FILE
 //       zinnia's training file: the data tree's training variants of those
 //       characters; part I of N trains only every N-th character (see samples.h)
-//   scrivan-bench single --data DIR --set NAME=FILE... [--chars FILE] [--tegaki MODEL]
-//                        [--retrained MODEL] [--cpu N] [--markdown FILE] [--summary FILE]
+//   scrivan-bench single --data DIR --set NAME=FILE... [--chars FILE] [--same-data DIR]
+//                        [--tegaki MODEL] [--retrained MODEL] [--cpu N] [--markdown FILE] [--summary FILE]
 //       single characters: top-1, top-10 and characters per second of each
-//       recogniser on each held-out set, the speed ratio measured pair by pair
+//       recogniser on each held-out set, the speed ratio measured pair by pair;
+//       --same-data: a tree trained on exactly zinnia's characters, also measured
 //   scrivan-bench dump --data DIR --set NAME=FILE...
 //       every result in full, to compare two builds of the library exactly
 //   scrivan-bench open --data DIR [--repeat N] [--markdown FILE]
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +79,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: scrivan-bench chars --kanjivg ZIP [--count N] --out FILE\n"
                  "       scrivan-bench train-file --kanjivg ZIP --chars FILE [--part I/N] --out FILE\n"
-                 "       scrivan-bench single --data DIR --set NAME=FILE... [--chars FILE] [--tegaki MODEL]\n"
-                 "                            [--retrained MODEL] [--cpu N] [--markdown FILE] [--summary FILE]\n"
+                 "       scrivan-bench single --data DIR --set NAME=FILE... [--chars FILE] [--same-data DIR]\n"
+                 "                            [--tegaki MODEL] [--retrained MODEL] [--cpu N] [--markdown FILE] [--summary FILE]\n"
                  "       scrivan-bench open --data DIR [--repeat N] [--markdown FILE]\n");
     return 2;
 }
@@ -192,11 +194,16 @@ int Single(const Args& a) {
         std::fprintf(stderr, "scrivan-bench: %s: cannot read\n", a.get("chars").c_str());
         return 1;
     }
-    const std::string data = WithSlash(a.get("data"));
-    if (int r = Scrivan_Library_Open(data.c_str()); r != SCRIVAN_OK) {
-        std::fprintf(stderr, "scrivan-bench: cannot open the recognition data under %s (result %d)\n", data.c_str(), r);
-        return 1;
-    }
+    // Our recognisers: the data tree and, when given, a tree trained on
+    // exactly the characters zinnia was retrained on (like for like: the
+    // same characters, the same training variants). The library holds one
+    // tree at a time, so each set is run once per tree, every sample through
+    // the peers in turn each time, and each speed ratio compares one run.
+    struct Ours {
+        std::string name, data;
+    };
+    std::vector<Ours> ours = {{"ours", WithSlash(a.get("data"))}};
+    if (!a.get("same-data").empty()) ours.push_back({"ours, same characters", WithSlash(a.get("same-data"))});
     struct Peer {
         std::string name;
         bench::ZinniaModel model;
@@ -212,8 +219,10 @@ int Single(const Args& a) {
         if (!peers[p].ok) std::fprintf(stderr, "scrivan-bench: %s left out: %s\n", peers[p].name.c_str(), peers[p].model.error().c_str());
     }
 
+    std::vector<std::string> columns = {"set", "recogniser", "n", "top-1 %", "top-10 %", "chars/s"};
+    for (const auto& o : ours) columns.push_back(o.name + " / this (speed)");
     bench::Table table("Single characters" + std::string(only.empty() ? "" : Format(" (%zu characters)", only.size())),
-                       {"set", "recogniser", "n", "top-1 %", "top-10 %", "chars/s", "ours / this (speed)"});
+                       columns);
     std::string summary;
     std::vector<std::string> best;
     for (const auto& [name, path] : a.sets) {
@@ -222,52 +231,76 @@ int Single(const Args& a) {
         std::string error;
         if (!bench::LoadSampleSet(path, only, samples, skipped, error)) {
             std::fprintf(stderr, "scrivan-bench: %s\n", error.c_str());
-            Scrivan_Library_Close();
             return 1;
         }
         std::vector<bench::ZinniaInput> inputs;
         inputs.reserve(samples.size());
         for (const auto& s : samples) inputs.emplace_back(bench::ToCanvas(s.points, databuild::kTrainBox));
 
-        // A short warm-up of every recogniser, then each sample through all
-        // of them in turn, so that the ratios compare the same moments.
-        Candidate cand[20];
-        for (size_t i = 0; i < std::min<size_t>(samples.size(), 50); ++i) {
-            std::memset(cand, 0, sizeof cand);
-            Scrivan_Pattern_Recognition(static_cast<int>(samples[i].points.size()), samples[i].points.data(), cand);
-            for (auto& peer : peers)
-                if (peer.ok) peer.model.classifyOnly(inputs[i], 10);
-        }
-        Score ours, theirs[2];
-        for (size_t i = 0; i < samples.size(); ++i) {
-            const auto& s = samples[i];
-            std::memset(cand, 0, sizeof cand);
-            auto t0 = Clock::now();
-            const int r = Scrivan_Pattern_Recognition(static_cast<int>(s.points.size()), s.points.data(), cand);
-            ours.add(OurRank(r, cand, s.code), Since(t0));
-            for (int p = 0; p < 2; ++p) {
-                if (!peers[p].ok) continue;
-                t0 = Clock::now();
-                peers[p].model.classify(inputs[i], 10, best);
-                theirs[p].add(ZinniaRank(best, s.utf8), Since(t0));
+        std::vector<Score> ourScores(ours.size());
+        std::vector<std::array<double, 2>> peerSeconds(ours.size(), {0.0, 0.0});
+        Score theirs[2];
+        for (size_t o = 0; o < ours.size(); ++o) {
+            if (int r = Scrivan_Library_Open(ours[o].data.c_str()); r != SCRIVAN_OK) {
+                std::fprintf(stderr, "scrivan-bench: cannot open the recognition data under %s (result %d)\n",
+                             ours[o].data.c_str(), r);
+                return 1;
             }
+            // A short warm-up of every recogniser, then each sample through
+            // all of them in turn, so that the ratios compare the same moments.
+            Candidate cand[20];
+            for (size_t i = 0; i < std::min<size_t>(samples.size(), 50); ++i) {
+                std::memset(cand, 0, sizeof cand);
+                Scrivan_Pattern_Recognition(static_cast<int>(samples[i].points.size()), samples[i].points.data(), cand);
+                for (auto& peer : peers)
+                    if (peer.ok) peer.model.classifyOnly(inputs[i], 10);
+            }
+            for (size_t i = 0; i < samples.size(); ++i) {
+                const auto& s = samples[i];
+                std::memset(cand, 0, sizeof cand);
+                auto t0 = Clock::now();
+                const int r = Scrivan_Pattern_Recognition(static_cast<int>(s.points.size()), s.points.data(), cand);
+                ourScores[o].add(OurRank(r, cand, s.code), Since(t0));
+                for (int p = 0; p < 2; ++p) {
+                    if (!peers[p].ok) continue;
+                    t0 = Clock::now();
+                    peers[p].model.classify(inputs[i], 10, best);
+                    const double seconds = Since(t0);
+                    peerSeconds[o][static_cast<size_t>(p)] += seconds;
+                    if (o == 0) theirs[p].add(ZinniaRank(best, s.utf8), seconds);
+                }
+            }
+            Scrivan_Library_Close();
         }
-        auto row = [&](const std::string& who, const Score& sc, const std::string& ratio) {
-            table.add({name, who, Format("%ld", sc.n), Format("%.2f", sc.pct1()), Format("%.2f", sc.pct10()),
-                       Format("%.0f", sc.rate()), ratio});
+        auto row = [&](const std::string& who, const Score& sc, std::vector<std::string> ratios) {
+            std::vector<std::string> cells = {name, who, Format("%ld", sc.n), Format("%.2f", sc.pct1()),
+                                              Format("%.2f", sc.pct10()), Format("%.0f", sc.rate())};
+            ratios.resize(ours.size());
+            cells.insert(cells.end(), ratios.begin(), ratios.end());
+            table.add(cells);
         };
-        row("ours", ours, "");
-        for (int p = 0; p < 2; ++p)
-            if (peers[p].ok)
-                row(peers[p].name, theirs[p], Format("%.1f", theirs[p].seconds / std::max(ours.seconds, 1e-12)));
+        for (size_t o = 0; o < ours.size(); ++o) row(ours[o].name, ourScores[o], {});
+        for (int p = 0; p < 2; ++p) {
+            if (!peers[p].ok) continue;
+            std::vector<std::string> ratios;
+            for (size_t o = 0; o < ours.size(); ++o)
+                ratios.push_back(Format("%.1f", peerSeconds[o][static_cast<size_t>(p)] / std::max(ourScores[o].seconds, 1e-12)));
+            row(peers[p].name, theirs[p], ratios);
+        }
+        // The summary compares the like-for-like recogniser when there is one.
+        const size_t like = ours.size() - 1;
         if (name == "mild")
-            summary = Format("ratio=%.1f top1_ours=%.2f top1_zinnia=%.2f", peers[0].ok ? theirs[0].seconds / std::max(ours.seconds, 1e-12) : 0.0,
-                             ours.pct1(), theirs[0].pct1());
+            summary = Format("ratio=%.1f top1_ours=%.2f top1_zinnia=%.2f",
+                             peers[0].ok ? peerSeconds[like][0] / std::max(ourScores[like].seconds, 1e-12) : 0.0,
+                             ourScores[like].pct1(), theirs[0].pct1());
         if (skipped) table.note(Format("%s: %ld lines without a Shift-JIS character left out", name.c_str(), skipped));
     }
-    Scrivan_Library_Close();
     table.note("Times are the recognition calls alone (the input is prepared beforehand), one core, each sample through "
                "every recogniser in turn; zinnia returns its 10 best.");
+    if (ours.size() > 1)
+        table.note("\"ours\" is the delivered data tree (every character); \"ours, same characters\" a tree built the same "
+                   "way from exactly the characters and training variants zinnia was retrained on. The last line compares "
+                   "that one with the retrained zinnia.");
     if (!table.emit(a.get("markdown"))) std::fprintf(stderr, "scrivan-bench: cannot write %s\n", a.get("markdown").c_str());
     if (!a.get("summary").empty() && !summary.empty()) {
         std::ofstream out(a.get("summary"), std::ios::trunc);

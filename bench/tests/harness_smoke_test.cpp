@@ -80,9 +80,14 @@ TEST_F(HarnessSmoke, SingleCharactersSideBySideWithARetrainedZinnia) {
     ASSERT_EQ(Command(Q(bench) + " train-file --kanjivg " + zip + " --chars " + chars + " --out " + train).status, 0);
     ASSERT_EQ(Command("zinnia_learn " + train + " " + model + " > /dev/null").status, 0);
     ASSERT_EQ(Command(Q(BENCH_EVAL) + " --write-variants --kanjivg " + zip + " --strength mild --out " + set).status, 0);
+    const std::string same = Q(dir / "same");
+    ASSERT_EQ(Command(Q(BENCH_DATABUILD) + " --kanjivg " + zip + " --chars " + chars + " --out " + same + "/ --quiet")
+                  .status,
+              0);
 
-    const Result r = Command(Q(bench) + " single --data " + Q(data) + " --chars " + chars + " --set mild=" + set +
-                          " --retrained " + model + " --tegaki " + kTegakiModel + " --markdown " + md);
+    const Result r = Command(Q(bench) + " single --data " + Q(data) + " --same-data " + same + " --chars " + chars +
+                             " --set mild=" + set + " --retrained " + model + " --tegaki " + kTegakiModel +
+                             " --markdown " + md);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(std::regex_match(LastLine(r.out), std::regex(R"(ratio=[0-9.]+ top1_ours=[0-9.]+ top1_zinnia=[0-9.]+)")))
         << r.out;
@@ -90,6 +95,7 @@ TEST_F(HarnessSmoke, SingleCharactersSideBySideWithARetrainedZinnia) {
     EXPECT_NE(table.find("### Single characters (5 characters)"), std::string::npos) << table;
     EXPECT_NE(table.find("| mild | zinnia retrained | 5 |"), std::string::npos) << table;
     EXPECT_NE(table.find("| mild | zinnia tegaki | 5 |"), std::string::npos) << table;
+    EXPECT_NE(table.find("| mild | ours, same characters | 5 |"), std::string::npos) << table;
 }
 
 TEST_F(HarnessSmoke, OpenPagesAndGrowthReport) {

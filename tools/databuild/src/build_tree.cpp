@@ -61,7 +61,9 @@ bool BuildTree(const kanjivg::Corpus& corpus, const BuildOptions& options, Build
         }
     };
     const Layout layout = BuildLayout(corpus);
-    const auto chars = SelectCharacters(corpus, options.full);
+    auto chars = SelectCharacters(corpus, options.full);
+    if (!options.only.empty())
+        std::erase_if(chars, [&](const kanjivg::CorpusChar* c) { return !options.only.count(c->utf8); });
     log(std::to_string(chars.size()) + " characters to train, " + std::to_string(layout.codes.size()) + " codes");
 
     // Patterns, generated per character in parallel and gathered in order.

@@ -1,9 +1,11 @@
 // scrivan-databuild: builds the recognition data tree from the KanjiVG
 // archive.
-//   scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N]
+//   scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE]
+// --chars: train only the characters of FILE (UTF-8, one a line).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "databuild/build_tree.h"
@@ -26,6 +28,20 @@ int main(int argc, char** argv) {
         else if (a == "--full") options.full = true;
         else if (a == "--threads") options.threads = std::atoi(value().c_str());
         else if (a == "--quiet") options.quiet = true;
+        else if (a == "--chars") {
+            const std::string file = value();
+            std::ifstream in(file);
+            if (!in) {
+                std::fprintf(stderr, "scrivan-databuild: cannot read the character list %s\n", file.c_str());
+                return 2;
+            }
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty() && line != "\r") options.only.insert(line.substr(0, line.find_last_not_of("\r") + 1));
+            if (options.only.empty()) {
+                std::fprintf(stderr, "scrivan-databuild: the character list %s is empty\n", file.c_str());
+                return 2;
+            }
+        }
         else if (a == "--prune") options.pruneDistance = std::atof(value().c_str());
         else if (a == "--plan") {
             // Trials of other variant counts: mild,strong,joined,non-kanji mild,strong,joined,per-pair joined,swapped.
@@ -37,12 +53,12 @@ int main(int argc, char** argv) {
             }
         }
         else {
-            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--plan M,S,J,NM,NS,NJ,PJ,PS] [--prune D]\n");
+            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS] [--prune D]\n");
             return 2;
         }
     }
     if (archive.empty() || options.outDir.empty()) {
-        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--plan M,S,J,NM,NS,NJ,PJ,PS] [--prune D]\n");
+        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS] [--prune D]\n");
         return 2;
     }
     kanjivg::Corpus corpus;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 
 #include "databuild/training.h"
@@ -15,6 +16,9 @@ inline constexpr double kPruneDistance = 4.0;
 struct BuildOptions {
     std::string outDir;  // receives その他テーブル, 文字認識ライブラリ, ...
     bool full = true;    // every character, or the quick subset
+    // When not empty, only these characters (UTF-8) are trained: a tree
+    // that knows exactly the characters another recogniser was trained on.
+    std::set<std::string> only;
     int threads = 2;
     VariantPlan plan;
     // Near-twin patterns of one kanji within this mean distance per feature
