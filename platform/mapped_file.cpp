@@ -46,36 +46,33 @@ MapStatus MappedFile::open(const std::string& nativePath) {
     return MapStatus::Ok;
 }
 
-MapStatus ReadWholeFile(const std::string& nativePath, std::vector<std::uint8_t>& out) {
-    out.clear();
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return MapStatus::CannotOpen;
+namespace {
+
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+MapStatus ReadWholeFileInto(const std::string& nativePath, const std::function<std::uint8_t*(std::size_t)>& room) {
+    const FileDescriptor file{::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) return MapStatus::CannotOpen;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-        const bool directory = S_ISDIR(st.st_mode);
-        ::close(fd);
-        return directory ? MapStatus::CannotOpen : MapStatus::CannotMap;
-    }
+    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+        return S_ISDIR(st.st_mode) ? MapStatus::CannotOpen : MapStatus::CannotMap;
     const auto size = static_cast<std::size_t>(st.st_size);
-    try {
-        out.resize(size);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
+    std::uint8_t* to = room(size);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(done));
+        ssize_t n = ::pread(file.fd, to + done, size - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    if (done != size) {
-        out.clear();
-        return MapStatus::CannotView;
-    }
-    return MapStatus::Ok;
+    return done == size ? MapStatus::Ok : MapStatus::CannotView;
 }
 
 void MappedFile::close() {

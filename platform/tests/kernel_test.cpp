@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/local_time.h"
 #include "platform/mapped_file.h"
@@ -43,6 +44,27 @@ TEST(MappedFileTest, MapsWholeFileAndReportsEachFailure) {
     EXPECT_FALSE(f.isOpen());
     EXPECT_EQ(f.open((dir.path / "empty").string()), MapStatus::CannotMap);
     EXPECT_EQ(f.open(dir.path.string()), MapStatus::CannotOpen);
+}
+
+TEST(MappedFileTest, ReadsWholeFilesIntoAReusedBufferWithTheMappingsFailures) {
+    TempDir dir;
+    WriteFile(dir.path / "small", std::string("\x01\x02\x03", 3));
+    WriteFile(dir.path / "large", std::string(5000, '\x07'));
+    WriteFile(dir.path / "empty", "");
+
+    std::vector<std::uint8_t> buffer;
+    ASSERT_EQ(ReadWholeFile((dir.path / "large").string(), buffer), MapStatus::Ok);
+    EXPECT_EQ(buffer.size(), 5000u);
+    const auto* room = buffer.data();
+    ASSERT_EQ(ReadWholeFile((dir.path / "small").string(), buffer), MapStatus::Ok);
+    EXPECT_EQ(buffer, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(buffer.data(), room);  // a smaller file reuses the room
+
+    for (const auto& [name, status] : {std::pair{"missing", MapStatus::CannotOpen}, std::pair{"empty", MapStatus::CannotMap},
+                                       std::pair{"", MapStatus::CannotOpen}}) {
+        EXPECT_EQ(ReadWholeFile((dir.path / name).string(), buffer), status) << name;
+        EXPECT_TRUE(buffer.empty()) << name;
+    }
 }
 
 TEST(SjisTest, UsesCodePage932Mappings) {

@@ -15,20 +15,20 @@ std::optional<std::string> NativeDataPath(std::string_view baseSjis, std::string
     return platform::NativePath(full);
 }
 
-int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vector<uint8_t>& bytes) {
+namespace {
+
+template <class Bytes>
+int ReadInto(std::string_view baseSjis, std::string_view relSjis, Bytes& bytes) {
     auto path = NativeDataPath(baseSjis, relSjis);
     if (!path) return kCannotOpen;
     // The file is copied into memory anyway: reading it straight into the
     // buffer (whose room is reused from file to file) saves the faults of a
     // mapping. The failure steps are a mapping's.
-    std::vector<uint8_t> read;
-    read.swap(bytes);
     platform::MapStatus status;
     try {
-        status = platform::ReadWholeFile(*path, read);
+        status = platform::ReadWholeFile(*path, bytes);
     } catch (const std::bad_alloc&) {
-        read.clear();
-        read.swap(bytes);
+        bytes.clear();
         return kNoMemory;
     }
     switch (status) {
@@ -37,8 +37,17 @@ int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vecto
         case platform::MapStatus::CannotMap: return kCannotMap;
         case platform::MapStatus::CannotView: return kCannotView;
     }
-    bytes.swap(read);
     return kLoaded;
+}
+
+}  // namespace
+
+int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vector<uint8_t>& bytes) {
+    return ReadInto(baseSjis, relSjis, bytes);
+}
+
+int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, platform::Table<uint8_t>& bytes) {
+    return ReadInto(baseSjis, relSjis, bytes);
 }
 
 namespace {

@@ -13,6 +13,8 @@ namespace {
 // Address space set aside for the tables of one open; what is not used is
 // never backed by memory. Tables beyond it come from the heap.
 constexpr size_t kTableArenaBytes = size_t{512} << 20;
+// The same for the buffer each file is read into on its way to its table.
+constexpr size_t kScratchArenaBytes = size_t{256} << 20;
 
 // The little-endian words of `bytes`, into a table of the arena.
 void WordsInto(std::span<const uint8_t> bytes, TableWords& out) {
@@ -73,15 +75,15 @@ int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts) {
 }
 
 int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out,
-                      std::vector<uint8_t>* scratch, const std::shared_ptr<platform::TableArena>& arena) {
+                      platform::Table<uint8_t>* scratch, const std::shared_ptr<platform::TableArena>& arena) {
     ClassData loaded{.counts = {}, .centroids = TableWords(platform::TableAllocator<int16_t>(arena)),
                      .patterns = TableWords(platform::TableAllocator<int16_t>(arena)), .centroidStart = {}};
     loaded.counts = counts;
     const size_t vectorWords = static_cast<size_t>(FeatureCount(k));
     const size_t recordWords = static_cast<size_t>(PatternRecordWords(k));
     if ((counts.centroids != 0 || counts.patterns != 0) && vectorWords == 0) return kCannotMap;
-    std::vector<uint8_t> own;
-    std::vector<uint8_t>& bytes = scratch != nullptr ? *scratch : own;
+    platform::Table<uint8_t> own;
+    platform::Table<uint8_t>& bytes = scratch != nullptr ? *scratch : own;
     try {
         if (counts.centroids > 0) {
             if (int r = ReadDataFile(base, names::CentroidFile(k), bytes); r != kLoaded) return r;
@@ -140,9 +142,10 @@ bool RadicalTableIsWhole(std::span<const int16_t> words) {
 }
 
 int LoadRadicalData(std::string_view base, std::array<TableWords, kRadicalFiles>& out,
-                    const std::shared_ptr<platform::TableArena>& arena) {
+                    platform::Table<uint8_t>* scratch, const std::shared_ptr<platform::TableArena>& arena) {
     std::array<TableWords, kRadicalFiles> loaded;
-    std::vector<uint8_t> bytes;
+    platform::Table<uint8_t> own;
+    platform::Table<uint8_t>& bytes = scratch != nullptr ? *scratch : own;
     try {
         for (int i = 0; i < kRadicalFiles; ++i) {
             if (int r = ReadDataFile(base, names::RadicalFile(i), bytes); r != kLoaded) return r;
@@ -218,14 +221,15 @@ int LoadTables(std::string_view base, std::span<const int16_t> netList, LibraryT
         std::vector<ClassCount> counts;
         if (int r = LoadClassCounts(base, counts); r != kLoaded) return r;
         t.classTotal = static_cast<int>(counts.size());
-        std::vector<uint8_t> scratch;
+        platform::Table<uint8_t> scratch{
+            platform::TableAllocator<uint8_t>(platform::TableArena::Create(kScratchArenaBytes))};
         const auto arena = platform::TableArena::Create(kTableArenaBytes);
         for (int k = 1; k <= t.classTotal; ++k)
             if (int r = LoadClassPatterns(base, k, counts[static_cast<size_t>(k - 1)], t.classes[static_cast<size_t>(k)],
                                           &scratch, arena);
                 r != kLoaded)
                 return r;
-        if (int r = LoadRadicalData(base, t.radicals, arena); r != kLoaded) return r;
+        if (int r = LoadRadicalData(base, t.radicals, &scratch, arena); r != kLoaded) return r;
         LoadNeuralNets(base, netList, t.nets);
         return LoadDictionaries(base, t.pairs);
     } catch (const std::bad_alloc&) {

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -35,10 +35,26 @@ private:
     std::size_t size_ = 0;
 };
 
-// Reads a whole file into `out` (its capacity is reused), with the same
-// failure steps as a mapping: CannotOpen, CannotMap (also an empty file),
-// CannotView (the bytes cannot be read). `out` is left empty on failure.
-// Faster than a mapping for a file that is copied into memory anyway.
-MapStatus ReadWholeFile(const std::string& nativePath, std::vector<std::uint8_t>& out);
+// Reads a whole file into the room that `room(size)` gives for its size,
+// with the same failure steps as a mapping: CannotOpen, CannotMap (also an
+// empty file), CannotView (the bytes cannot be read). Faster than a mapping
+// for a file that is copied into memory anyway.
+MapStatus ReadWholeFileInto(const std::string& nativePath, const std::function<std::uint8_t*(std::size_t)>& room);
+
+// The same into a byte container (its capacity is reused); `out` is left
+// empty on failure.
+template <class Bytes>
+MapStatus ReadWholeFile(const std::string& nativePath, Bytes& out) {
+    out.clear();
+    const MapStatus status = ReadWholeFileInto(nativePath, [&out](std::size_t n) {
+        // Room grows by doubling, so that a buffer reused for files of
+        // growing sizes is not allocated anew for each of them.
+        if (n > out.capacity()) out.reserve(n > 2 * out.capacity() ? n : 2 * out.capacity());
+        out.resize(n);
+        return out.data();
+    });
+    if (status != MapStatus::Ok) out.clear();
+    return status;
+}
 
 }  // namespace platform

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/table_arena.h"
+
 namespace scrivan {
 
 // Results of the file loader; they are the open's results as well.
@@ -29,6 +31,7 @@ std::optional<std::string> NativeDataPath(std::string_view baseSjis, std::string
 // kCannotView or kNoMemory. `bytes` (whose room is reused) holds the file on
 // success and is empty on failure.
 int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vector<uint8_t>& bytes);
+int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, platform::Table<uint8_t>& bytes);
 
 // Writes (replacing) or appends a file, creating missing folders; false on
 // any failure. For the tools and test fixtures that build data trees.

@@ -67,9 +67,10 @@ int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts);
 // one buffer passed to every class saves fresh memory at open. `arena`,
 // when given, holds the tables' words.
 int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out,
-                      std::vector<uint8_t>* scratch = nullptr,
+                      platform::Table<uint8_t>* scratch = nullptr,
                       const std::shared_ptr<platform::TableArena>& arena = nullptr);
 int LoadRadicalData(std::string_view base, std::array<TableWords, kRadicalFiles>& out,
+                    platform::Table<uint8_t>* scratch = nullptr,
                     const std::shared_ptr<platform::TableArena>& arena = nullptr);
 // Loads the nets listed in netList (element 0 the number, then the net
 // numbers); a net that cannot be read completely is left unusable.
