@@ -178,21 +178,16 @@ std::vector<uint8_t> EncodeRadicalRecords(const std::vector<RadicalRecord>& reco
 
 std::optional<std::vector<RadicalRecord>> DecodeRadicalRecords(std::span<const int16_t> words) {
     std::vector<RadicalRecord> records;
-    size_t d = 0;
-    while (d < words.size()) {
-        const int s = words[d];
-        const int n = FeatureCount(s) > 0 ? RadicalRecordWords(s) : 0;
-        if (n == 0 || d + static_cast<size_t>(n) > words.size()) return std::nullopt;
+    const bool whole = ForEachRadicalRecord(words, [&](const int16_t* w, int strokes, size_t n) {
         RadicalRecord r;
-        r.strokes = words[d];
-        r.code = static_cast<uint16_t>(words[d + 1]);
-        r.charIndex = words[d + 2];
-        r.category = words[d + 3];
-        r.features.assign(words.begin() + static_cast<std::ptrdiff_t>(d + kRadicalFeatureOffset),
-                          words.begin() + static_cast<std::ptrdiff_t>(d + static_cast<size_t>(n)));
+        r.strokes = static_cast<int16_t>(strokes);
+        r.code = static_cast<uint16_t>(w[1]);
+        r.charIndex = w[2];
+        r.category = w[3];
+        r.features.assign(w + kRadicalFeatureOffset, w + n);
         records.push_back(std::move(r));
-        d += static_cast<size_t>(n);
-    }
+    });
+    if (!whole) return std::nullopt;
     return records;
 }
 

@@ -37,40 +37,30 @@ int MatchRadical(ModuleState& st, int group) {
     const int s = std::min(k, 11);
     const int16_t* current = st.work.features.data();
     int count = 0;
-    size_t d = 0;
-    while (d < words.size()) {
-        const int strokes = words[d];
-        const int recordWords = FeatureCount(strokes) > 0 ? RadicalRecordWords(strokes) : 0;
-        if (recordWords == 0 || d + static_cast<size_t>(recordWords) > words.size()) break;
-        if (strokes == k) {
-            const int16_t* rec = words.data() + d;
-            const int16_t* stored = rec + kRadicalFeatureOffset;
-            const int dirCount = DirectionCount(strokes);
-            int32_t dir = 0, pos = 0;
-            for (int f = 0; f < dirCount; ++f) dir += std::abs(current[f] - stored[f]);
-            for (int f = dirCount; f < dirCount + 4 * s; ++f) pos += std::abs(current[f] - stored[f]);
-            const int16_t dirDistance = static_cast<int16_t>(dir);
-            const int16_t posDistance = group == kRadicalGroup170 ? int16_t{0} : static_cast<int16_t>(pos);
-            const int16_t total = static_cast<int16_t>(static_cast<int32_t>(CandidateMeasure(dirDistance, posDistance, k)));
-            const uint16_t code = static_cast<uint16_t>(rec[1]);
-            int e = 0;
-            while (e < count && st.candidates[static_cast<size_t>(e)].code != code) ++e;
-            if (e == count && count == kCandidateRoom) {
-                d += static_cast<size_t>(recordWords);
-                continue;
-            }
-            CandidateEntry& entry = st.candidates[static_cast<size_t>(e)];
-            if (e == count || !(entry.total < total)) {
-                entry.total = total;
-                entry.dirDistance = dirDistance;
-                entry.posDistance = posDistance;
-                entry.code = code;
-                entry.charIndex = rec[2];
-                if (e == count) ++count;
-            }
+    ForEachRadicalRecord(words, [&](const int16_t* rec, int strokes, size_t) {
+        if (strokes != k) return;
+        const int16_t* stored = rec + kRadicalFeatureOffset;
+        const int dirCount = DirectionCount(strokes);
+        int32_t dir = 0, pos = 0;
+        for (int f = 0; f < dirCount; ++f) dir += std::abs(current[f] - stored[f]);
+        for (int f = dirCount; f < dirCount + 4 * s; ++f) pos += std::abs(current[f] - stored[f]);
+        const int16_t dirDistance = static_cast<int16_t>(dir);
+        const int16_t posDistance = group == kRadicalGroup170 ? int16_t{0} : static_cast<int16_t>(pos);
+        const int16_t total = static_cast<int16_t>(static_cast<int32_t>(CandidateMeasure(dirDistance, posDistance, k)));
+        const uint16_t code = static_cast<uint16_t>(rec[1]);
+        int e = 0;
+        while (e < count && st.candidates[static_cast<size_t>(e)].code != code) ++e;
+        if (e == count && count == kCandidateRoom) return;
+        CandidateEntry& entry = st.candidates[static_cast<size_t>(e)];
+        if (e == count || !(entry.total < total)) {
+            entry.total = total;
+            entry.dirDistance = dirDistance;
+            entry.posDistance = posDistance;
+            entry.code = code;
+            entry.charIndex = rec[2];
+            if (e == count) ++count;
         }
-        d += static_cast<size_t>(recordWords);
-    }
+    });
     return count;
 }
 

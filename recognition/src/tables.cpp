@@ -132,13 +132,7 @@ void GroupByCentroid(std::span<const uint8_t> bytes, int k, ClassData& cd) {
 }
 
 bool RadicalTableIsWhole(std::span<const int16_t> words) {
-    size_t d = 0;
-    while (d < words.size()) {
-        const int s = words[d];
-        if (FeatureCount(s) == 0) return false;
-        d += static_cast<size_t>(RadicalRecordWords(s));
-    }
-    return d == words.size();
+    return ForEachRadicalRecord(words, [](const int16_t*, int, size_t) {});
 }
 
 int LoadRadicalData(std::string_view base, std::array<TableWords, kRadicalFiles>& out,

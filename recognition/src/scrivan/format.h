@@ -89,6 +89,23 @@ struct RadicalRecord {
 inline int RadicalRecordWords(int strokes) { return StrokeParamsOf(strokes).L + 3; }
 inline constexpr int kRadicalFeatureOffset = 4;
 
+// Walks the records of a radical table in file order, calling
+// visit(first word of the record, its stroke count, its length in words).
+// Stops at a record without feature parameters or one that runs past the
+// table, and tells whether the walk reached the table's end.
+template <class Visit>
+bool ForEachRadicalRecord(std::span<const int16_t> words, Visit&& visit) {
+    size_t d = 0;
+    while (d < words.size()) {
+        const int strokes = words[d];
+        const size_t n = FeatureCount(strokes) > 0 ? static_cast<size_t>(RadicalRecordWords(strokes)) : 0;
+        if (n == 0 || n > words.size() - d) return false;
+        visit(words.data() + d, strokes, n);
+        d += n;
+    }
+    return true;
+}
+
 // "NeuralNetNN": 8-byte header, then the float32 weights.
 struct NetFile {
     uint16_t reserved = 0;
