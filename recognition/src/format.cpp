@@ -49,8 +49,8 @@ void PutWord(std::vector<uint8_t>& out, int v) {
 }
 
 std::vector<int16_t> WordsOf(std::span<const uint8_t> bytes) {
-    std::vector<int16_t> words(bytes.size() / 2);
-    for (size_t i = 0; i < words.size(); ++i) words[i] = LoadWord(bytes.data() + 2 * i);
+    std::vector<int16_t> words;
+    WordsInto(bytes, words);
     return words;
 }
 

@@ -16,13 +16,6 @@ constexpr size_t kTableArenaBytes = size_t{512} << 20;
 // The same for the buffer each file is read into on its way to its table.
 constexpr size_t kScratchArenaBytes = size_t{256} << 20;
 
-// The little-endian words of `bytes`, into a table of the arena.
-void WordsInto(std::span<const uint8_t> bytes, TableWords& out) {
-    out.clear();
-    out.reserve(bytes.size() / 2);
-    for (size_t i = 0; i < bytes.size() / 2; ++i) out.push_back(LoadWord(bytes.data() + 2 * i));
-}
-
 }  // namespace
 
 int LoadRuleGroupTable(std::string_view base, std::vector<int16_t>& out) {
@@ -76,9 +69,8 @@ int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts) {
 
 int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out,
                       platform::Table<uint8_t>* scratch, const std::shared_ptr<platform::TableArena>& arena) {
-    ClassData loaded{.counts = {}, .centroids = TableWords(platform::TableAllocator<int16_t>(arena)),
-                     .patterns = TableWords(platform::TableAllocator<int16_t>(arena)), .centroidStart = {}};
-    loaded.counts = counts;
+    const platform::TableAllocator<int16_t> inArena(arena);
+    ClassData loaded{.counts = counts, .centroids = TableWords(inArena), .patterns = TableWords(inArena), .centroidStart = {}};
     const size_t vectorWords = static_cast<size_t>(FeatureCount(k));
     const size_t recordWords = static_cast<size_t>(PatternRecordWords(k));
     if ((counts.centroids != 0 || counts.patterns != 0) && vectorWords == 0) return kCannotMap;
@@ -117,7 +109,6 @@ void GroupByCentroid(std::span<const uint8_t> bytes, int k, ClassData& cd) {
     std::vector<int32_t> start(slots + 2, 0);
     for (size_t r = 0; r < patterns; ++r) ++start[slotOf(r) + 1];
     for (size_t c = 0; c <= slots; ++c) start[c + 1] += start[c];
-    cd.patterns.reserve(words);
     cd.patterns.resize(words);
     std::vector<int32_t> next(start.begin(), start.end() - 1);
     for (size_t r = 0; r < patterns; ++r) {

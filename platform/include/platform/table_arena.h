@@ -36,7 +36,6 @@ public:
         const auto a = reinterpret_cast<std::uintptr_t>(p);
         return a >= base_ && a < base_ + capacity_;
     }
-    std::size_t used() const { return used_; }
 
 private:
     TableArena(std::uintptr_t base, std::size_t capacity) : base_(base), capacity_(capacity) {}

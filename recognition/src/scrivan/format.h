@@ -130,6 +130,12 @@ inline int16_t LoadWord(const uint8_t* p) { return static_cast<int16_t>(p[0] | (
 void PutWord(std::vector<uint8_t>& out, int v);  // stores the low 16 bits, little-endian
 // The little-endian words of a byte block; a last odd byte is ignored.
 std::vector<int16_t> WordsOf(std::span<const uint8_t> bytes);
+// The same into any vector of words (whose allocator it keeps).
+template <class Words>
+void WordsInto(std::span<const uint8_t> bytes, Words& out) {
+    out.resize(bytes.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = LoadWord(bytes.data() + 2 * i);
+}
 std::vector<uint8_t> BytesOf(std::span<const int16_t> words);
 
 // ---- Encoders and decoders -----------------------------------------------------
