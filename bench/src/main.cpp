@@ -90,18 +90,9 @@ std::string WithSlash(std::string dir) {
     return dir;
 }
 
-bool ReadCharList(const std::string& path, std::vector<std::string>& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) out.push_back(line);
-    return true;
-}
-
 bool ReadCharList(const std::string& path, std::set<std::string>& out) {
     std::vector<std::string> list;
-    if (!ReadCharList(path, list)) return false;
+    if (!databuild::ReadCharacterList(path, list)) return false;
     out.insert(list.begin(), list.end());
     return true;
 }
@@ -128,7 +119,7 @@ int Chars(const Args& a) {
 
 int TrainFile(const Args& a) {
     std::vector<std::string> chars;
-    if (a.get("kanjivg").empty() || a.get("out").empty() || !ReadCharList(a.get("chars"), chars)) return Usage();
+    if (a.get("kanjivg").empty() || a.get("out").empty() || !databuild::ReadCharacterList(a.get("chars"), chars)) return Usage();
     int part = 0, parts = 1;
     if (!a.get("part").empty() && (std::sscanf(a.get("part").c_str(), "%d/%d", &part, &parts) != 2 || parts < 1 ||
                                    part < 0 || part >= parts))

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "databuild/build_tree.h"
@@ -30,17 +29,16 @@ int main(int argc, char** argv) {
         else if (a == "--quiet") options.quiet = true;
         else if (a == "--chars") {
             const std::string file = value();
-            std::ifstream in(file);
-            if (!in) {
+            std::vector<std::string> list;
+            if (!databuild::ReadCharacterList(file, list)) {
                 std::fprintf(stderr, "scrivan-databuild: cannot read the character list %s\n", file.c_str());
                 return 2;
             }
-            for (std::string line; std::getline(in, line);)
-                if (!line.empty() && line != "\r") options.only.insert(line.substr(0, line.find_last_not_of("\r") + 1));
-            if (options.only.empty()) {
+            if (list.empty()) {
                 std::fprintf(stderr, "scrivan-databuild: the character list %s is empty\n", file.c_str());
                 return 2;
             }
+            options.only.insert(list.begin(), list.end());
         }
         else if (a == "--prune") options.pruneDistance = std::atof(value().c_str());
         else if (a == "--plan") {

@@ -1,5 +1,6 @@
 #include "databuild/training.h"
 
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -7,6 +8,16 @@
 #include "variants/rng.h"
 
 namespace databuild {
+
+bool ReadCharacterList(const std::string& path, std::vector<std::string>& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) out.push_back(line);
+    }
+    return true;
+}
 
 std::vector<const kanjivg::CorpusChar*> SelectCharacters(const kanjivg::Corpus& corpus, bool full) {
     std::vector<const kanjivg::CorpusChar*> out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ScrivanEx.h"
@@ -47,6 +48,11 @@ struct Sample {
 // letters, signs, the look-alike groups, a few members of each radical
 // group and some common kanji) for quick builds.
 std::vector<const kanjivg::CorpusChar*> SelectCharacters(const kanjivg::Corpus& corpus, bool full);
+
+// Reads a list of characters, UTF-8, one a line (blank lines and a line's
+// final carriage return left out), in file order; false when the file
+// cannot be read.
+bool ReadCharacterList(const std::string& path, std::vector<std::string>& out);
 
 // The code a character's patterns are trained under. A few characters are
 // written in the same shape as another one, told apart from it only by
