@@ -25,16 +25,30 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     return *this;
 }
 
-MapStatus MappedFile::open(const std::string& nativePath) {
-    close();
-    int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return MapStatus::CannotOpen;
+namespace {
+
+// Opens a regular file for reading; -1 for anything else. The open does not
+// wait (a FIFO would block it until a writer comes), and a file that is not
+// regular counts as missing.
+int OpenRegularFile(const std::string& nativePath) {
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return S_ISDIR(st.st_mode) ? MapStatus::CannotOpen : MapStatus::CannotMap;
+        return -1;
     }
-    if (st.st_size <= 0) {
+    return fd;
+}
+
+}  // namespace
+
+MapStatus MappedFile::open(const std::string& nativePath) {
+    close();
+    int fd = OpenRegularFile(nativePath);
+    if (fd < 0) return MapStatus::CannotOpen;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) {
         ::close(fd);
         return MapStatus::CannotMap;
     }
@@ -58,11 +72,10 @@ struct FileDescriptor {
 }  // namespace
 
 MapStatus ReadWholeFileInto(const std::string& nativePath, const std::function<std::uint8_t*(std::size_t)>& room) {
-    const FileDescriptor file{::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC)};
+    const FileDescriptor file{OpenRegularFile(nativePath)};
     if (file.fd < 0) return MapStatus::CannotOpen;
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
-        return S_ISDIR(st.st_mode) ? MapStatus::CannotOpen : MapStatus::CannotMap;
+    if (::fstat(file.fd, &st) != 0 || st.st_size <= 0) return MapStatus::CannotMap;
     const auto size = static_cast<std::size_t>(st.st_size);
     std::uint8_t* to = room(size);
     std::size_t done = 0;

@@ -62,13 +62,13 @@ Finding LearnChecked(ScratchTree& tree, const Learning& learning) {
                 return "the tree no longer opens after a successful learning (" + std::to_string(reopened) + ")";
             if (!expected) return "learning took a pattern that it cannot compute";
             return CheckLearned(*expected, learning.code);
-        case SCRIVAN_E_TOO_LARGE:
-        case SCRIVAN_E_BAD_CODE:
+        case SCRIVAN_NOTHING_FOUND:  // a pattern that cannot be learned
         case SCRIVAN_E_FILE_NOT_OPENED:
         case SCRIVAN_E_FILE_NOT_WRITTEN:
         case SCRIVAN_E_NO_PENUP:
         case SCRIVAN_E_TOO_FEW_POINTS:
-            if (tree.Hash() != before) return "a failed learning (" + std::to_string(r) + ") changed the data files";
+            if (tree.Hash() != before)
+                return "a refused or failed learning (" + std::to_string(r) + ") changed the data files";
             return {};
         default:
             return "Scrivan_Pattern_Entry: unexpected result " + std::to_string(r);
@@ -170,6 +170,13 @@ Finding RunRadicals(Bytes data) {
     Plan plan;
     plan.everyMode = {RadicalProbe(file)};
     plan.learnings = {RadicalLearning(file)};
+    // A damaged record ends the table: what is loaded is the file up to it.
+    const size_t whole = scrivan::RadicalRecordsEnd(scrivan::WordsOf(Rest(data)));
+    plan.afterOpen = [&](ScratchTree&) -> Finding {
+        if (scrivan::State().tables.radicals[static_cast<size_t>(file)].size() != whole)
+            return "the radical table holds other words than the whole records before the first damaged one";
+        return {};
+    };
     return RunOnTree(scrivan::names::RadicalFile(file), Rest(data), plan);
 }
 

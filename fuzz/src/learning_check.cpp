@@ -26,6 +26,9 @@ std::string CheckLearned(const ExpectedLearning& e, const std::string& code) {
     // The files as the readers see them (the tables in memory may be ordered
     // for the search).
     const std::string& base = scrivan::State().basePath;
+    if (code.size() < 2) return "learning took a code text of " + std::to_string(code.size()) + " bytes";
+    const auto first = static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1]));
+    if (!scrivan::IsDoubleByteCode(first)) return "learning took a code that is not a Shift-JIS double-byte character";
     const int k = e.strokes;
     std::vector<uint8_t> bytes;
     if (scrivan::ReadDataFile(base, scrivan::names::ClassCounts(), bytes) != scrivan::kLoaded) return "no class counts";
@@ -50,7 +53,6 @@ std::string CheckLearned(const ExpectedLearning& e, const std::string& code) {
     }
     if (scrivan::ReadDataFile(base, scrivan::names::PatternFile(k), bytes) != scrivan::kLoaded) return where + "no pattern file";
     const auto words = scrivan::WordsOf(bytes);
-    const auto first = static_cast<uint16_t>(static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1]));
     for (int r = e.before.patterns; r < patterns; ++r) {
         const size_t at = static_cast<size_t>(r) * recordWords;
         if (words.size() < at + recordWords) return where + "the pattern file ends before its counts";

@@ -132,15 +132,14 @@ private:
                 if (!expected) return "learning took a pattern that it cannot compute";
                 return CheckLearned(*expected, code);
             }
+            case SCRIVAN_NOTHING_FOUND:  // a pattern or code text that cannot be learned
             case SCRIVAN_E_NOT_OPEN:
             case SCRIVAN_E_NO_PENUP:
             case SCRIVAN_E_TOO_FEW_POINTS:
-            case SCRIVAN_E_TOO_LARGE:
-            case SCRIVAN_E_BAD_CODE:
             case SCRIVAN_E_FILE_NOT_OPENED:
             case SCRIVAN_E_FILE_NOT_WRITTEN:
                 if (tree_.Hash() != hash_)
-                    return "a failed learning (" + std::to_string(r) + ") changed the data files";
+                    return "a refused or failed learning (" + std::to_string(r) + ") changed the data files";
                 return {};
             default:
                 return "Scrivan_Pattern_Entry: unexpected result " + std::to_string(r);

@@ -53,10 +53,8 @@ _Static_assert(sizeof(Candidate) == 24, "Candidate is a 24-byte record");
 #define SCRIVAN_E_NOT_OPEN (-1)
 #define SCRIVAN_E_NO_PENUP (-4)          /* the last record is not PenUp */
 #define SCRIVAN_E_TOO_FEW_POINTS (-5)    /* fewer than 2 points, or no points */
-#define SCRIVAN_E_TOO_LARGE (-6)         /* learning: more than 33 strokes or 64,000 points */
-#define SCRIVAN_E_BAD_CODE (-7)          /* learning: code text shorter than 2 bytes */
 #define SCRIVAN_E_NO_LIBRARY_FILE (-9)
-#define SCRIVAN_E_CANNOT_OPEN (-11)      /* a data file is missing, or the base path is unusable */
+#define SCRIVAN_E_CANNOT_OPEN (-11)      /* a data file is missing or not a regular file, or the base path is unusable */
 #define SCRIVAN_E_CANNOT_MAP (-12)       /* a data file is empty, or damaged or truncated */
 #define SCRIVAN_E_CANNOT_VIEW (-13)
 #define SCRIVAN_E_NO_MEMORY (-14)
@@ -64,10 +62,11 @@ _Static_assert(sizeof(Candidate) == 24, "Candidate is a 24-byte record");
 #define SCRIVAN_E_FILE_NOT_WRITTEN (-21) /* learning: a data file cannot be written */
 
 /* basePath: Shift-JIS folder ending in '\' or '/', at most 218 bytes.
- * 1 opened; -11 a data file cannot be opened (also a base path that is too
- * long); -12 a data file is empty or its contents do not fit its format;
- * -13 a view cannot be mapped; -14 a table cannot be allocated. A failed
- * open changes nothing: an open library stays open on its old tables. */
+ * 1 opened; -11 a data file cannot be opened (also one that is not a
+ * regular file, and a base path that is too long); -12 a data file is empty
+ * or its contents do not fit its format; -13 a view cannot be mapped; -14 a
+ * table cannot be allocated. A failed open changes nothing: an open library
+ * stays open on its old tables. */
 SCRIVAN_EXPORT int Scrivan_Library_Open(const char* basePath);
 /* 1 closed; -1 not open. */
 SCRIVAN_EXPORT int Scrivan_Library_Close(void);
@@ -84,13 +83,17 @@ SCRIVAN_EXPORT int Daze_Pat_Recoh(int nPoints, const PenPoint* points, Candidate
 /* As above, scaling the pattern to a standard stroke size first (mode I). */
 SCRIVAN_EXPORT int Daze_Pat_Recoi(int nPoints, const PenPoint* points, Candidate* out);
 
-/* Learns the points as a pattern of `code` (one Shift-JIS character, or two
- * when the text has 4 bytes or more). The mode of the last recognition call
- * stays in force. 1 learned; -1 not open; -4, -5 as for recognition; -6 more
- * than 33 strokes or more than 64,000 points (no class can hold it); -7 a
- * code text shorter than 2 bytes; -20 a data file cannot be opened; -21 a
- * data file cannot be written. A call that fails leaves the data files as
- * they were. */
+/* Learns the points as a pattern of `code` (one Shift-JIS double-byte
+ * character, or two when the text has 4 bytes or more). The mode of the last
+ * recognition call stays in force. 1 learned; 0 not learned: more than 33
+ * strokes or more than 64,000 points (no class can hold the pattern), or a
+ * code text that is not a double-byte character (shorter than 2 bytes, or
+ * bytes such as FF FF, "AB" or 81 20); -1 not open; -4, -5 as for
+ * recognition; -20 a data file cannot be opened; -21 a data file cannot be
+ * written, or the learning of another process into the same data tree did
+ * not end within 10 seconds. A call that does not answer 1 leaves the data
+ * files as they were. Learnings of several processes into one data tree
+ * take turns and each sees what the others learned. */
 SCRIVAN_EXPORT int Scrivan_Pattern_Entry(int nPoints, const PenPoint* points, const char* code);
 /* Re-bases the library on the folder of the library file and reloads the
  * classes listed there. 1 done; -1 not open; -9 the folder of the library

@@ -219,11 +219,17 @@ void ExtractFeatures(PatternWork& w, std::span<const int16_t> segLengths) {
     }
 }
 
+int CheckPoints(const PenPoint* points, int n) {
+    if (points == nullptr || n < 2) return SCRIVAN_E_TOO_FEW_POINTS;
+    // Nothing of a pattern longer than the copy's room is read.
+    if (n > kMaxPoints) return SCRIVAN_NOTHING_FOUND;
+    if (points[n - 1].code != PenUp) return SCRIVAN_E_NO_PENUP;
+    return SCRIVAN_OK;
+}
+
 int ComputeFeatures(const PenPoint* points, int n, bool sizeNormalise, std::span<const int16_t> segLengths,
                     PatternWork& w) {
-    if (points == nullptr || n < 2) return -5;
-    if (points[n - 1].code != PenUp) return -4;
-    if (n > kMaxPoints) return 0;
+    if (int r = CheckPoints(points, n); r != SCRIVAN_OK) return r;
     CopyPattern(w, points, n);
     if (w.strokeClass > kMaxFeatureStrokes) return 0;
     if (sizeNormalise) NormalizeSize(w);

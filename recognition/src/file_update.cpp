@@ -13,7 +13,8 @@ FileUpdate::~FileUpdate() { Close(); }
 bool FileUpdate::Open(const std::string& nativePath, bool create) {
     Close();
     path_ = nativePath;
-    fd_ = ::open(nativePath.c_str(), O_RDWR | O_CLOEXEC);
+    // Never waits in the open (a FIFO); only a regular file is taken below.
+    fd_ = ::open(nativePath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     created_ = false;
     if (fd_ < 0 && create) {
         fd_ = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -78,6 +79,16 @@ bool FileUpdate::WriteAt(int64_t offset, std::span<const uint8_t> bytes) {
         if (!WriteAll(fd_, gap.data(), gap.size(), end)) return false;
     }
     return WriteAll(fd_, bytes.data(), bytes.size(), offset);
+}
+
+bool FileUpdate::CutAt(int64_t size) {
+    if (fd_ < 0) return false;
+    const int64_t end = CurrentSize(fd_);
+    if (end < 0) return false;
+    if (size >= end) return true;
+    if (size < originalSize_)
+        overwritten_.emplace_back(size, ReadAt(size, static_cast<size_t>(std::min(originalSize_, end) - size)));
+    return ::ftruncate(fd_, size) == 0;
 }
 
 void FileUpdate::Undo() {

@@ -39,6 +39,12 @@ int16_t CategoryOf(uint16_t code) {
     return kCategoryKanji;
 }
 
+bool IsDoubleByteCode(uint16_t code) {
+    const unsigned lead = code >> 8, trail = code & 0xFF;
+    const bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+    return leadOk && trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+}
+
 int64_t NetWeightCount(uint32_t inputs, uint32_t hidden, uint32_t outputs) {
     return (static_cast<int64_t>(inputs) + 1) * hidden + (static_cast<int64_t>(hidden) + 1) * outputs;
 }
@@ -178,7 +184,7 @@ std::vector<uint8_t> EncodeRadicalRecords(const std::vector<RadicalRecord>& reco
 
 std::optional<std::vector<RadicalRecord>> DecodeRadicalRecords(std::span<const int16_t> words) {
     std::vector<RadicalRecord> records;
-    const bool whole = ForEachRadicalRecord(words, [&](const int16_t* w, int strokes, size_t n) {
+    const size_t end = ForEachRadicalRecord(words, [&](const int16_t* w, int strokes, size_t n) {
         RadicalRecord r;
         r.strokes = static_cast<int16_t>(strokes);
         r.code = static_cast<uint16_t>(w[1]);
@@ -187,7 +193,7 @@ std::optional<std::vector<RadicalRecord>> DecodeRadicalRecords(std::span<const i
         r.features.assign(w + kRadicalFeatureOffset, w + n);
         records.push_back(std::move(r));
     });
-    if (!whole) return std::nullopt;
+    if (end != words.size()) return std::nullopt;
     return records;
 }
 

@@ -4,11 +4,8 @@ namespace scrivan {
 
 int NormalizePattern(ModuleState& st, int n, const PenPoint* points, NormalizeFor purpose) {
     if (!st.open) return SCRIVAN_E_NOT_OPEN;
-    if (points == nullptr || n < 2) return SCRIVAN_E_TOO_FEW_POINTS;
-    if (points[n - 1].code != PenUp) return SCRIVAN_E_NO_PENUP;
-    // The copy has room for kMaxPoints records; a longer pattern is refused
-    // and the previous one stays.
-    if (n > kMaxPoints) return SCRIVAN_NOTHING_FOUND;
+    // A refused pattern leaves the previous one in place.
+    if (int r = CheckPoints(points, n); r != SCRIVAN_OK) return r;
 
     PatternWork& w = st.work;
     CopyPattern(w, points, n);

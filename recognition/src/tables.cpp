@@ -1,7 +1,6 @@
 #include "scrivan/tables.h"
 
 #include <algorithm>
-#include <fstream>
 #include <new>
 
 #include "platform/mapped_file.h"
@@ -122,10 +121,6 @@ void GroupByCentroid(std::span<const uint8_t> bytes, int k, ClassData& cd) {
     cd.centroidStart = std::move(start);
 }
 
-bool RadicalTableIsWhole(std::span<const int16_t> words) {
-    return ForEachRadicalRecord(words, [](const int16_t*, int, size_t) {});
-}
-
 int LoadRadicalData(std::string_view base, std::array<TableWords, kRadicalFiles>& out,
                     platform::Table<uint8_t>* scratch, const std::shared_ptr<platform::TableArena>& arena) {
     std::array<TableWords, kRadicalFiles> loaded;
@@ -134,9 +129,12 @@ int LoadRadicalData(std::string_view base, std::array<TableWords, kRadicalFiles>
     try {
         for (int i = 0; i < kRadicalFiles; ++i) {
             if (int r = ReadDataFile(base, names::RadicalFile(i), bytes); r != kLoaded) return r;
-            loaded[static_cast<size_t>(i)] = TableWords(platform::TableAllocator<int16_t>(arena));
-            WordsInto(bytes, loaded[static_cast<size_t>(i)]);
-            if (!RadicalTableIsWhole(loaded[static_cast<size_t>(i)])) return kCannotMap;
+            TableWords& table = loaded[static_cast<size_t>(i)];
+            table = TableWords(platform::TableAllocator<int16_t>(arena));
+            WordsInto(bytes, table);
+            // A damaged record (no stroke parameters, or cut short at the
+            // end) ends the table: the records before it are used.
+            table.resize(RadicalRecordsEnd(table));
         }
     } catch (const std::bad_alloc&) {
         return kNoMemory;
@@ -149,21 +147,15 @@ namespace {
 
 NetData LoadNet(std::string_view base, int number) {
     NetData net;
-    // The header is read as plain bytes first, like the file's own reader.
-    auto path = NativeDataPath(base, names::NetFile(number));
-    if (!path) return net;
-    uint8_t header[8];
-    {
-        std::ifstream in(*path, std::ios::binary);
-        if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return net;
-    }
-    net.inputs = static_cast<uint16_t>(LoadWord(header + 2));
-    net.hidden = static_cast<uint16_t>(LoadWord(header + 4));
-    net.outputs = static_cast<uint16_t>(LoadWord(header + 6));
+    // One read of the whole file gives the header and the weights; like
+    // every data file, only a regular file is read.
+    std::vector<uint8_t> bytes;
+    if (ReadDataFile(base, names::NetFile(number), bytes) != kLoaded || bytes.size() < 8) return net;
+    net.inputs = static_cast<uint16_t>(LoadWord(bytes.data() + 2));
+    net.hidden = static_cast<uint16_t>(LoadWord(bytes.data() + 4));
+    net.outputs = static_cast<uint16_t>(LoadWord(bytes.data() + 6));
     const int64_t w = NetWeightCount(static_cast<uint32_t>(net.inputs), static_cast<uint32_t>(net.hidden),
                                      static_cast<uint32_t>(net.outputs));
-    std::vector<uint8_t> bytes;
-    if (ReadDataFile(base, names::NetFile(number), bytes) != kLoaded) return net;
     if (static_cast<int64_t>(bytes.size()) < 8 + 4 * w) return net;  // incomplete weights
     try {
         net.weights.assign(static_cast<size_t>(2 + w), 0.0f);

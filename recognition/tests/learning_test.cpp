@@ -1,7 +1,16 @@
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <thread>
 
 #include "fixture.h"
 
@@ -75,10 +84,12 @@ TEST_F(LearningTest, SeventyCentroidsAtMost) {
 TEST_F(LearningTest, CategoriesFollowTheCodeBounds) {
     seed.AddPattern(Line().points(), 0x88A0);
     ASSERT_EQ(Open(), 1);
+    // 0x833E and 0x833F are no characters (trail bytes below 0x40): the
+    // codes on either side of that bound are 0x82FC and 0x8340.
     const std::pair<uint16_t, int> cases[] = {{0x824E, 0}, {0x824F, 1}, {0x829E, 1}, {0x829F, 2},
-                                              {0x833E, 2}, {0x833F, 3}, {0x889E, 3}, {0x889F, 4}};
+                                              {0x82FC, 2}, {0x8340, 3}, {0x889E, 3}, {0x889F, 4}};
     for (auto [code, category] : cases) {
-        ASSERT_EQ(Learn(Line(), Sjis(code)), 1);
+        ASSERT_EQ(Learn(Line(), Sjis(code)), 1) << std::hex << code;
         EXPECT_EQ(PatternsOf(1).back().category, category) << std::hex << code;
     }
 }
@@ -179,6 +190,112 @@ TEST_F(LearningTest, ADamagedFileStillGetsTheRecordWhereItIsRead) {
     }
 }
 
+// Runs `body` in a child process; Wait gives its exit code.
+pid_t Spawn(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Another process learns after this one has loaded its tables: this one
+// takes the code index and the class from the files as they are now.
+TEST_F(LearningTest, LearningAfterAnotherProcessFindsWhatItLearned) {
+    for (int i = 0; i < 69; ++i) seed.AddPattern(Line().points(), 0x88A0);
+    ASSERT_EQ(Open(), 1);
+    const Ink other = std::move(Ink().Line(0, 0, 0, 40));
+    // The other process opens its 70th centroid and appends its code.
+    ASSERT_EQ(Wait(Spawn([&] { return Learn(other, Sjis(0x8F5C)) == 1 ? 0 : 1; })), 0);
+
+    ASSERT_EQ(Learn(other, Sjis(0x8F5D)), 1);
+    EXPECT_EQ(Codes(), (std::vector<uint16_t>{0x88A0, 0x8F5C, 0x8F5D}));
+    EXPECT_EQ(FindCode(State().tables, 0x8F5C), 1);
+    EXPECT_EQ(CountsOf(1), (ClassCount{70, 72}));
+    const auto records = PatternsOf(1);
+    ASSERT_EQ(records.size(), 72u);
+    EXPECT_EQ(records[69].code, 0x8F5C);
+    EXPECT_EQ(records[69].charIndex, 1);
+    EXPECT_EQ(records[70].charIndex, 2);
+    EXPECT_EQ(records[70].centroid, 69);  // the other process's centroid is the nearest
+    EXPECT_EQ(records[71].centroid, 0);
+}
+
+// Two processes learn new characters into one tree at the same time.
+TEST_F(LearningTest, TwoProcessesLearningIntoOneTreeLoseNothing) {
+    constexpr int kEach = 500;
+    // The i-th new code of a process: double-byte codes from its own lead byte on.
+    auto newCode = [](int process, int i) -> uint16_t {
+        const int trail = i % 188;
+        return static_cast<uint16_t>(((process == 0 ? 0x89 : 0x90) + i / 188) << 8 |
+                                     (trail < 63 ? 0x40 + trail : 0x80 + trail - 63));
+    };
+    // Patterns of 1 to 3 strokes, so that both learn into the same classes.
+    auto inkOf = [](int i) {
+        Ink ink;
+        for (int s = 0; s <= i % 3; ++s) ink.Line(30 * s, i % 41, 30 * s + 20 + i % 23, (7 * i) % 41);
+        return ink;
+    };
+    seed.AddPattern(Line().points(), 0x88A0);
+    ASSERT_TRUE(seed.Write(tree.root()));
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p)
+        children[p] = Spawn([&, p] {
+            // Both load their tables before either learns.
+            if (Scrivan_Library_Open(tree.sjisBase().c_str()) != 1) return 100;
+            char byte = 1;
+            const bool told = ::write(ready[1], &byte, 1) == 1;
+            ::close(ready[1]);
+            if (!told || ::read(go[0], &byte, 1) != 1) return 101;
+            int failed = 0;
+            for (int i = 0; i < kEach; ++i) failed += Learn(inkOf(i), Sjis(newCode(p, i))) != 1;
+            return std::min(failed, 99);
+        });
+    ::close(ready[1]);
+    char bytes[2];
+    ssize_t got = 0;
+    while (got < 2) {
+        const ssize_t n = ::read(ready[0], bytes + got, static_cast<size_t>(2 - got));
+        if (n <= 0) break;
+        got += n;
+    }
+    EXPECT_EQ(got, 2) << "processes that opened the library";
+    EXPECT_EQ(::write(go[1], "gg", 2), 2);
+    EXPECT_EQ(Wait(children[0]), 0) << "calls of process 0 that did not answer 1";
+    EXPECT_EQ(Wait(children[1]), 0) << "calls of process 1 that did not answer 1";
+    for (int fd : {ready[0], go[0], go[1]}) ::close(fd);
+
+    ASSERT_EQ(Scrivan_Library_Open(tree.sjisBase().c_str()), 1);
+    const auto codes = Codes();
+    std::map<uint16_t, int> learned;  // code -> class records that carry it with its own index
+    for (int k = 1; k <= 3; ++k) {
+        const ClassCount counts = CountsOf(k);
+        const auto records = DecodePatternRecords(WordsOf(ReadBytes(File(names::PatternFile(k)))), k, counts.patterns);
+        ASSERT_TRUE(records.has_value()) << "class " << k;
+        for (const auto& r : *records) {
+            const auto index = static_cast<size_t>(r.charIndex);
+            if (r.charIndex >= 0 && index < codes.size() && codes[index] == r.code) ++learned[r.code];
+        }
+    }
+    int notOnce = 0, unrecorded = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < kEach; ++i) {
+            const uint16_t code = newCode(p, i);
+            notOnce += std::count(codes.begin(), codes.end(), code) != 1;
+            unrecorded += learned[code] == 0;
+        }
+    EXPECT_EQ(notOnce, 0) << "new codes that the code table does not hold exactly once";
+    EXPECT_EQ(unrecorded, 0) << "learned codes without a pattern record under their own index";
+    EXPECT_EQ(codes.size(), 1u + 2 * kEach);
+}
+
 class FailedLearningTest : public LearningTest {
 protected:
     void SetUp() override {
@@ -196,13 +313,40 @@ TEST_F(FailedLearningTest, RefusedInputWritesNothing) {
     tooMany.Bars(34);
     std::vector<PenPoint> noPenUp = Line().points();
     noPenUp.back().code = PenMove;
-    EXPECT_EQ(Learn(tooMany, Sjis(0x88A0)), SCRIVAN_E_TOO_LARGE);
+    EXPECT_EQ(Learn(tooMany, Sjis(0x88A0)), 0);  // no class can hold it
     EXPECT_EQ(Scrivan_Pattern_Entry(2, noPenUp.data(), "\x88\xA0"), -4);
     EXPECT_EQ(Scrivan_Pattern_Entry(1, Line().data(), "\x88\xA0"), -5);
-    EXPECT_EQ(Scrivan_Pattern_Entry(2, Line().data(), nullptr), SCRIVAN_E_BAD_CODE);
-    EXPECT_EQ(Learn(Line(), ""), SCRIVAN_E_BAD_CODE);
-    EXPECT_EQ(Learn(Line(), "A"), SCRIVAN_E_BAD_CODE);
+    EXPECT_EQ(Scrivan_Pattern_Entry(2, Line().data(), nullptr), 0);
+    // Texts that are not one or two Shift-JIS double-byte characters.
+    const std::string notCodes[] = {"", "A", "AB", "\xFF\xFF", "\x81\x20", "\x81\x7F", "\x80\x40", "\xA0\x40",
+                                    "\xFD\x40", "\x88\xFD", Sjis(0x8A40) + "AB", Sjis(0x8A40) + "\xFF\xFF"};
+    for (const auto& code : notCodes) EXPECT_EQ(Learn(Line(), code), 0) << ::testing::PrintToString(code);
     ExpectUnchanged("refused input");
+    // The bounds of the byte ranges are codes.
+    for (uint16_t code : {0x8140, 0x9FFC, 0xE07E, 0xFC80}) EXPECT_EQ(Learn(Line(), Sjis(code)), 1) << std::hex << code;
+}
+
+// Another learning holds the tree: this one waits for it, and gives up
+// without writing when the wait runs out.
+TEST_F(FailedLearningTest, ALearningWaitsForTheTreeAndGivesUpWithNothingWritten) {
+    struct RestoreWait {
+        std::chrono::milliseconds wait = State().learningLockWait;
+        ~RestoreWait() { State().learningLockWait = wait; }
+    } restore;
+    State().learningLockWait = std::chrono::milliseconds(100);
+    const int held = ::open(File(names::ClassCounts()).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(Learn(Line(), Sjis(0x8F5C)), -21);
+    ExpectUnchanged("tree held by another learning");
+
+    State().learningLockWait = std::chrono::seconds(10);
+    std::thread release([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::close(held);
+    });
+    EXPECT_EQ(Learn(Line(), Sjis(0x8F5C)), 1);
+    release.join();
 }
 
 TEST_F(FailedLearningTest, AFileThatCannotBeOpenedUndoesWhatWasWritten) {

@@ -1,4 +1,11 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "fixture.h"
 #include "platform/local_time.h"
@@ -17,6 +24,16 @@ protected:
         seed.AddPair(0, {0x82A0, 0x82A2, 0x88A0});
         seed.AddPair(1, {0x82A4, 0x82A6, 0x88A1});
         ASSERT_TRUE(seed.Write(tree.root()));
+    }
+
+    // A net of the given shape whose weights are all 0.5.
+    static NetFile NetOfHalves(uint16_t inputs, uint16_t hidden, uint16_t outputs) {
+        NetFile net;
+        net.inputs = inputs;
+        net.hidden = hidden;
+        net.outputs = outputs;
+        net.weights.assign(static_cast<size_t>(NetWeightCount(inputs, hidden, outputs)), 0.5f);
+        return net;
     }
 
     // Recognises a horizontal line; its code, or the result when not 1.
@@ -124,9 +141,6 @@ TEST_F(OpenCloseTest, DamagedFilesFailTheOpenWithMinus12) {
         {"counts beyond the patterns", names::ClassCounts(), [](auto& b) { b[2] = 5; }},
         {"truncated centroids", names::CentroidFile(1), [](auto& b) { b.resize(b.size() - 2); }},
         {"truncated patterns", names::PatternFile(2), [](auto& b) { b.resize(b.size() - 1); }},
-        {"truncated radical record", names::RadicalFile(3), [](auto& b) { b.resize(b.size() - 2); }},
-        {"radical record of 0 strokes", names::RadicalFile(5), [](auto& b) { b[0] = 0; }},
-        {"radical record of 40 strokes", names::RadicalFile(5), [](auto& b) { b[0] = 40; }},
     };
     ASSERT_EQ(Scrivan_Library_Open(tree.sjisBase().c_str()), 1);
     for (const auto& d : damages) {
@@ -140,6 +154,70 @@ TEST_F(OpenCloseTest, DamagedFilesFailTheOpenWithMinus12) {
         // A failed open keeps the library open on its old tables.
         EXPECT_EQ(RecogniseLine(), 0x88A0) << d.what;
     }
+}
+
+// Opens and closes the writing end of a FIFO, after a while and then again
+// and again until stopped, so that an open that waits for a writer is let
+// go; tells whether one had to be.
+class FifoRelease {
+public:
+    explicit FifoRelease(std::string path)
+        : thread_([this, path] {
+              std::unique_lock lock(mutex_);
+              auto pause = std::chrono::milliseconds(500);
+              while (!stop_.wait_for(lock, pause, [this] { return stopped_; })) {
+                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      released_ = true;
+                      ::close(fd);
+                  }
+                  pause = std::chrono::milliseconds(50);
+              }
+          }) {}
+    bool Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        stop_.notify_all();
+        thread_.join();
+        return released_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopped_ = false;
+    bool released_ = false;
+    std::thread thread_;
+};
+
+TEST_F(OpenCloseTest, ADataFileThatIsNotARegularFileCountsAsMissing) {
+    seed.SetNet(4, NetOfHalves(4, 1, 2));
+    ASSERT_TRUE(seed.Write(tree.root()));
+    const struct {
+        std::string name;
+        int opened;
+    } cases[] = {{names::ClassCounts(), -11}, {names::NetFile(4), 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = File(c.name);
+        const auto bytes = ReadBytes(path);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+        FifoRelease release(path);
+        const int opened = Scrivan_Library_Open(tree.sjisBase().c_str());
+        EXPECT_FALSE(release.Stop()) << "the open waited for a writer of the FIFO";
+        EXPECT_EQ(opened, c.opened);
+        if (opened == 1) {
+            EXPECT_FALSE(State().tables.nets[4].usable);
+        }
+        Scrivan_Library_Close();
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        ASSERT_TRUE(WriteBytes(path, bytes));
+    }
+    ASSERT_EQ(Scrivan_Library_Open(tree.sjisBase().c_str()), 1);
+    EXPECT_TRUE(State().tables.nets[4].usable);
 }
 
 TEST_F(OpenCloseTest, OddBytesAndPartialRecordsAreIgnored) {
@@ -183,11 +261,7 @@ TEST_F(OpenCloseTest, JishoCheckLooksUpOneDictionaryByDirection) {
 }
 
 TEST_F(OpenCloseTest, NetFilesThatAreMissingOrIncompleteDoNotFailTheOpen) {
-    NetFile net;
-    net.inputs = 256;
-    net.hidden = 2;
-    net.outputs = 4;
-    net.weights.assign(static_cast<size_t>(NetWeightCount(256, 2, 4)), 0.5f);
+    const NetFile net = NetOfHalves(256, 2, 4);
     seed.SetNet(4, net);
     seed.SetNet(5, net);
     ASSERT_TRUE(seed.Write(tree.root()));

@@ -1,3 +1,7 @@
+#include <sys/mman.h>
+
+#include <functional>
+
 #include "fixture.h"
 #include "scrivan/recognition.h"
 
@@ -63,6 +67,21 @@ TEST_F(RecognitionTest, BadInputGetsItsCodeAndLeavesTheResultsUntouched) {
         }
     }
     EXPECT_EQ(Scrivan_Pattern_Recognition(2, Horizontal().data(), nullptr), 0);
+}
+
+TEST_F(RecognitionTest, APatternLongerThanThePointRoomIsRefusedBeforeAnyPointIsRead) {
+    seed.AddPattern(Horizontal().points(), 0x88A0);
+    ASSERT_EQ(Open(), 1);
+    // Points that may not be touched: a mapping without access.
+    const size_t bytes = static_cast<size_t>(kMaxPoints + 1) * sizeof(PenPoint);
+    void* none = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(none, MAP_FAILED);
+    const auto* points = static_cast<const PenPoint*>(none);
+    Candidates out = Blank();
+    for (auto* call : {Scrivan_Pattern_Recognition, Daze_Pat_Recoh, Daze_Pat_Recoi})
+        EXPECT_EQ(call(kMaxPoints + 1, points, out.data()), 0);
+    EXPECT_EQ(Scrivan_Pattern_Entry(kMaxPoints + 1, points, "\x88\xA0"), 0);
+    ::munmap(none, bytes);
 }
 
 TEST_F(RecognitionTest, APenDownAndPenUpAtOnePlaceIsOneStroke) {
@@ -239,6 +258,55 @@ TEST_F(RadicalTest, NoRecordOfTheRemainingStrokeCountFindsNothing) {
     EXPECT_EQ(Scrivan_Pattern_Recognition(static_cast<int>(points.size()), points.data(), out.data()), 0);
     EXPECT_EQ(out[0].text[0], 'x');
     EXPECT_EQ(State().tables.ruleGroups[0], 117);
+}
+
+// A damaged record ends a radical table: the records before it are used,
+// and a learned radical record takes the damaged one's place.
+TEST_F(RadicalTest, ADamagedRecordEndsTheTableAndTheRecordsBeforeItAreUsed) {
+    const size_t twoRecords = 2 * static_cast<size_t>(RadicalRecordWords(2));
+    const struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> change;
+    } damages[] = {
+        {"last record cut short", [](auto& b) { b.resize(b.size() - 2); }},
+        {"record of 0 strokes", [&](auto& b) { b[2 * twoRecords] = 0; }},
+        {"record of 34 strokes", [&](auto& b) { b[2 * twoRecords] = 34; }},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        TempTree fresh;
+        SeedTree s;
+        s.AddCharacter(0x8C40, 117);
+        s.AddCharacter(0x8C41, 117);
+        s.AddCharacter(0x8C42, 117);
+        s.AddPattern(With(Bars()), 0x8C40);
+        s.AddRadical(117, Bars().points(), 0x8C40);
+        s.AddRadical(117, Poles().points(), 0x8C41);
+        s.AddRadical(117, Poles().points(), 0x8C42);  // the damaged one
+        ASSERT_TRUE(s.Write(fresh.root()));
+        const std::string file = fresh.file(names::RadicalFile(8));
+        auto bytes = ReadBytes(file);
+        d.change(bytes);
+        ASSERT_TRUE(WriteBytes(file, bytes));
+
+        ASSERT_EQ(Scrivan_Library_Open(fresh.sjisBase().c_str()), 1);
+        EXPECT_EQ(State().tables.radicals[8].size(), twoRecords);
+        Candidates out = Blank();
+        const auto poles = With(Poles());
+        ASSERT_EQ(Scrivan_Pattern_Recognition(static_cast<int>(poles.size()), poles.data(), out.data()), 1);
+        EXPECT_EQ(Code(out[0]), 0x8C41);
+
+        Ink four;
+        four.Line(0, 0, 0, 60).Line(10, 0, 10, 60).Line(30, 10, 70, 20).Line(30, 40, 70, 30);
+        ASSERT_EQ(Scrivan_Pattern_Entry(four.count(), four.data(), Sjis(0x8C42).c_str()), 1);
+        const auto records = DecodeRadicalRecords(WordsOf(ReadBytes(file)));
+        ASSERT_TRUE(records.has_value());
+        ASSERT_EQ(records->size(), 3u);
+        EXPECT_EQ(records->back().code, 0x8C42);
+        ASSERT_EQ(Scrivan_Library_Open(fresh.sjisBase().c_str()), 1);
+        EXPECT_EQ(State().tables.radicals[8].size(), twoRecords + static_cast<size_t>(RadicalRecordWords(2)));
+        Scrivan_Library_Close();
+    }
 }
 
 TEST_F(RadicalTest, Group170KeepsEveryStrokeAndRanksByDirectionAlone) {

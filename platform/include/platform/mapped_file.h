@@ -22,7 +22,9 @@ public:
     MappedFile& operator=(const MappedFile&) = delete;
 
     // Maps the file at `nativePath` (a path as the file system spells it).
-    // An empty file cannot be mapped (CannotMap), as with the kernel call.
+    // An empty file cannot be mapped (CannotMap), as with the kernel call;
+    // anything but a regular file (a folder, a FIFO, a device) cannot be
+    // opened (CannotOpen), and the open never waits.
     MapStatus open(const std::string& nativePath);
     void close();
 
@@ -36,9 +38,10 @@ private:
 };
 
 // Reads a whole file into the room that `room(size)` gives for its size,
-// with the same failure steps as a mapping: CannotOpen, CannotMap (also an
-// empty file), CannotView (the bytes cannot be read). Faster than a mapping
-// for a file that is copied into memory anyway.
+// with the same failure steps as a mapping: CannotOpen (also anything but a
+// regular file), CannotMap (also an empty file), CannotView (the bytes
+// cannot be read). Faster than a mapping for a file that is copied into
+// memory anyway.
 MapStatus ReadWholeFileInto(const std::string& nativePath, const std::function<std::uint8_t*(std::size_t)>& room);
 
 // The same into a byte container (its capacity is reused); `out` is left

@@ -17,7 +17,7 @@ namespace scrivan {
 // Results of the file loader; they are the open's results as well.
 enum LoadResult : int {
     kLoaded = 1,
-    kCannotOpen = -11,    // missing file or unusable path
+    kCannotOpen = -11,    // missing file, not a regular file, or unusable path
     kCannotMap = -12,     // empty file, or contents that do not fit the format
     kCannotView = -13,
     kNoMemory = -14,

@@ -81,6 +81,10 @@ int64_t TraceStrokeDirections(PatternWork& w, std::span<const int16_t> segLength
 // Appends P direction pairs made from the first n samples.
 void ResampleDirections(PatternWork& w, int64_t n, int P);
 
+// The checks of the caller's points, before any of them is copied: -5
+// fewer than 2 points (or none); 0 more than kMaxPoints points, of which
+// none is read; -4 the last record is not PenUp; 1 usable.
+int CheckPoints(const PenPoint* points, int n);
 // For the tools: validation, copy, optional size normalisation and features
 // of a pattern, as learning computes them. Results: 1 computed; -5 fewer than
 // 2 points; -4 last record not PenUp; 0 more than kMaxPoints points or more

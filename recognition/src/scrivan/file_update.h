@@ -26,6 +26,8 @@ public:
     bool Append(std::span<const uint8_t> bytes);
     // Writes at `offset`, filling any gap after the end with zero bytes.
     bool WriteAt(int64_t offset, std::span<const uint8_t> bytes);
+    // Ends the file at `size` when it is longer.
+    bool CutAt(int64_t size);
     // Puts the file back as it was at Open (removes a file Open created).
     void Undo();
     void Close();

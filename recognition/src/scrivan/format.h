@@ -56,6 +56,9 @@ enum PatternCategory : int16_t {
     kCategoryTwoChars = 5,   // a pattern of two characters
 };
 int16_t CategoryOf(uint16_t code);
+// Whether the code is a Shift-JIS double-byte character: a lead byte of
+// 0x81..0x9F or 0xE0..0xFC and a trail byte of 0x40..0xFC other than 0x7F.
+bool IsDoubleByteCode(uint16_t code);
 
 // ---- Records ---------------------------------------------------------------
 
@@ -92,18 +95,23 @@ inline constexpr int kRadicalFeatureOffset = 4;
 // Walks the records of a radical table in file order, calling
 // visit(first word of the record, its stroke count, its length in words).
 // Stops at a record without feature parameters or one that runs past the
-// table, and tells whether the walk reached the table's end.
+// table, and returns the number of words walked: the end of the last whole
+// record before such a damaged one, the table's size when there is none.
 template <class Visit>
-bool ForEachRadicalRecord(std::span<const int16_t> words, Visit&& visit) {
+size_t ForEachRadicalRecord(std::span<const int16_t> words, Visit&& visit) {
     size_t d = 0;
     while (d < words.size()) {
         const int strokes = words[d];
         const size_t n = FeatureCount(strokes) > 0 ? static_cast<size_t>(RadicalRecordWords(strokes)) : 0;
-        if (n == 0 || n > words.size() - d) return false;
+        if (n == 0 || n > words.size() - d) break;
         visit(words.data() + d, strokes, n);
         d += n;
     }
-    return true;
+    return d;
+}
+// The words of a radical table that its whole records cover (see above).
+inline size_t RadicalRecordsEnd(std::span<const int16_t> words) {
+    return ForEachRadicalRecord(words, [](const int16_t*, int, size_t) {});
 }
 
 // "NeuralNetNN": 8-byte header, then the float32 weights.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ struct ModuleState {
     // Mode flags of the last recognition export; they stay in force.
     bool modeH = false;
     bool modeI = false;
+
+    // How long a learning waits for the learning of another process into
+    // the same tree before it gives up.
+    std::chrono::milliseconds learningLockWait{10000};
 
     PatternWork work;  // the last normalised pattern and its features
     std::vector<int16_t> centroidDistances;

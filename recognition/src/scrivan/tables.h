@@ -69,6 +69,8 @@ int LoadClassCounts(std::string_view base, std::vector<ClassCount>& counts);
 int LoadClassPatterns(std::string_view base, int k, ClassCount counts, ClassData& out,
                       platform::Table<uint8_t>* scratch = nullptr,
                       const std::shared_ptr<platform::TableArena>& arena = nullptr);
+// A radical table ends at its first damaged record (one without stroke
+// parameters, or one cut short by the end of the file).
 int LoadRadicalData(std::string_view base, std::array<TableWords, kRadicalFiles>& out,
                     platform::Table<uint8_t>* scratch = nullptr,
                     const std::shared_ptr<platform::TableArena>& arena = nullptr);
@@ -79,9 +81,6 @@ void LoadNeuralNets(std::string_view base, std::span<const int16_t> netList,
 int LoadDictionaries(std::string_view base, std::array<std::vector<PairEntry>, 2>& out);
 // Every table in the open's order; the first failure ends it with its code.
 int LoadTables(std::string_view base, std::span<const int16_t> netList, LibraryTables& t);
-
-// Whether a radical table can be walked record by record to its end.
-bool RadicalTableIsWhole(std::span<const int16_t> words);
 
 // The rule group of a character index; 0 (no special group) for an index
 // outside the table, which learning creates by appending codes.
