@@ -1,6 +1,7 @@
 #include "viewer.h"
 
 #include <cmath>
+#include <iostream>
 #include <string>
 
 #include "platform/window/bitmap_resource.h"
@@ -27,7 +28,10 @@ platform::FormSpec MainFormSpec() {
     spec.minimize_box = true;
     spec.maximize_box = false;
     spec.resizable = false;
-    spec.controls = {{"PICTURE1", QRect(0, 0, 260, 500)}};
+    platform::ControlSpec toc;
+    toc.name = "PICTURE1";
+    toc.rect = QRect(0, 0, 260, 500);
+    spec.controls = {toc};
     return spec;
 }
 
@@ -134,7 +138,9 @@ int RunManualViewer(platform::Runtime& rt, ManualViewer::PageLoader loader) {
         viewer.Run();
     } catch (const platform::Runtime::ProgramEnd&) {
         return 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The box says nothing of the cause; standard error does.
+        std::cerr << "inkmoormanual: " << e.what() << std::endl;
         platform::ShowMessageBox({"このプログラムは不正な処理を行ったので強制終了されます。", ":Bug",
                                   platform::MsgButtons::Ok, platform::MsgIcon::None});
         return 1;

@@ -75,8 +75,9 @@ private:
     std::int16_t drag_pointer_y_ = 0;
 };
 
-// The whole program: start-up and main loop; any run-time error shows the
-// ":Bug" box and ends the program. Returns the exit code.
+// The whole program: start-up and main loop; any run-time error writes its
+// cause to standard error, shows the ":Bug" box and ends the program.
+// Returns the exit code.
 int RunManualViewer(platform::Runtime& rt, ManualViewer::PageLoader loader = {});
 
 }  // namespace manual

@@ -4,10 +4,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release
-cd "$root/build/bin"
-if [ -x ./sorvansample ]; then
-  # The sample prints Shift-JIS; show it on a UTF-8 terminal.
-  ./sorvansample </dev/null | iconv -f CP932 -t UTF-8
-else
-  ./scrivan-check
+# Exits 0 when the sample recognised the page, non-zero when anything failed.
+bash "$root/scripts/run-sample.sh" "$root/build/bin"
+# Then the handwriting application, when there is a display to show it on;
+# it runs on by itself (close its main window to end it). Without a display
+# there is nothing more to do.
+if [ -n "${DISPLAY:-}" ]; then
+  nohup "$root/build/bin/inkmoor" >/dev/null 2>&1 &
+  echo "main: inkmoor started on display $DISPLAY (pid $!); see \"Using inkmoor\" in README.md"
 fi

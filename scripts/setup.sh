@@ -4,10 +4,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config zlib1g-dev curl
+  build-essential cmake ninja-build pkg-config zlib1g-dev curl ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgif-dev
-  xvfb xauth xdotool fonts-ipafont-gothic unzip
+  qt6-base-dev libgif-dev libfreetype-dev
+  xvfb xauth xdotool openbox imagemagick fonts-ipafont-gothic unzip
   clang libclang-rt-14-dev
   "$@"
 )

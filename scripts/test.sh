@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The test job: set up, build, run every test; then the same suite once more
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz
-# target for a short while.
+# The test job: set up, build, run every test; build once more with CMake's
+# default generator and clang; then the same suite once more under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# a short while.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -9,6 +10,12 @@ bash "$root/scripts/setup.sh"
 
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+# The standard CMake build with the default generator (Unix Makefiles) must
+# work too, and every target must build with clang as well as with gcc:
+# both in one build, configure and build only, on the small data tree.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-make" -G "Unix Makefiles" -DSCRIVAN_FULL_DATA=OFF >/dev/null
+cmake --build "$root/build-make" --parallel "$jobs"
 
 bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DSCRIVAN_SANITIZE=ON \
   -DSCRIVAN_FULL_DATA=OFF

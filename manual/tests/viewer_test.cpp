@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/window/bitmap_resource.h"
@@ -191,6 +194,35 @@ TEST(ViewerProgram, MissingPageEndsWithTheBugBox) {
     EXPECT_EQ(shown.text, "このプログラムは不正な処理を行ったので強制終了されます。");
     EXPECT_EQ(shown.buttons, platform::MsgButtons::Ok);
     EXPECT_EQ(shown.icon, platform::MsgIcon::None);
+}
+
+TEST(ViewerProgram, UnreadableFontWritesItsCauseBesideTheBugBox) {
+    // The font is opened once a process: each case runs in a fresh one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string dir = ::testing::TempDir();
+    const std::string junk = dir + "manual-not-a-font.ttf";
+    std::ofstream(junk) << "not a font";
+    struct Case {
+        std::string path;
+        const char* cause;
+    };
+    for (const Case& c : {Case {dir + "manual-no-such-font.ttf", "manual-no-such-font\\.ttf: cannot open resource"},
+                          Case {junk, "manual-not-a-font\\.ttf: unknown file format"}}) {
+        EXPECT_EXIT(
+            {
+                setenv("SCRIVAN_CELL_FONT", c.path.c_str(), 1);
+                std::string title;
+                platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& r) {
+                    title = r.title;
+                    return platform::MsgAnswer::Ok;
+                });
+                platform::Runtime rt;
+                const int code = RunManualViewer(rt, [](int n) { return Page(n); });
+                std::exit(code == 1 && title == ":Bug" ? 3 : 4);
+            },
+            ::testing::ExitedWithCode(3), std::string("inkmoormanual: cannot read the font .*") + c.cause)
+            << c.path;
+    }
 }
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/window/runtime_error.h"
 
@@ -21,23 +22,50 @@ struct CellFont::Face {
     }
 };
 
+namespace {
+
+// FreeType's own words for its error codes (Debian's library is built
+// without FT_Error_String).
+struct FreeTypeErrorText {
+    FT_Error code;
+    const char* text;
+};
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+const FreeTypeErrorText kFreeTypeErrors[] =
+#include FT_ERRORS_H
+
+std::string FreeTypeError(FT_Error error) {
+    for (const FreeTypeErrorText& e : kFreeTypeErrors)
+        if (e.text && e.code == error) return e.text;
+    return "FreeType error " + std::to_string(error);
+}
+
+}  // namespace
+
 CellFont::CellFont(const std::string& path) : face_(std::make_unique<Face>()) {
-    if (FT_Init_FreeType(&face_->library) != 0) throw RuntimeError("cannot start the font renderer");
-    if (FT_New_Face(face_->library, path.c_str(), 0, &face_->face) != 0)
-        throw RuntimeError("cannot open the font " + path);
+    if (const FT_Error e = FT_Init_FreeType(&face_->library); e != 0)
+        throw RuntimeError("cannot start the font renderer: " + FreeTypeError(e));
+    if (const FT_Error e = FT_New_Face(face_->library, path.c_str(), 0, &face_->face); e != 0)
+        throw RuntimeError("cannot read the font " + path + ": " + FreeTypeError(e));
 }
 
 CellFont::~CellFont() = default;
 
 std::string CellFont::SharedPath() {
     if (const char* env = std::getenv("SCRIVAN_CELL_FONT"); env && *env) return env;
+    std::string looked;
     for (const char* p : {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
                           "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
                           "/usr/share/fonts/truetype/ipafont-gothic/ipag.ttf"}) {
         std::error_code ec;
         if (std::filesystem::exists(p, ec)) return p;
+        looked += looked.empty() ? p : std::string(", ") + p;
     }
-    throw RuntimeError("the Japanese gothic font (fonts-ipafont-gothic) is not installed");
+    throw RuntimeError("the Japanese gothic font (fonts-ipafont-gothic) is not installed: none of " + looked +
+                       " exists, and SCRIVAN_CELL_FONT names no other");
 }
 
 CellFont& CellFont::Shared() {
