@@ -17,8 +17,6 @@
 //       opening the library on a data tree: time and peak resident memory,
 //       each open in a fresh process
 #include <sched.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,10 +33,9 @@
 
 #include "databuild/training.h"
 #include "samples.h"
+#include "run_process.h"
 #include "table.h"
 #include "zinnia_peer.h"
-
-extern char** environ;
 
 namespace {
 
@@ -216,7 +213,11 @@ int Single(const Args& a) {
                        columns);
     std::string summary;
     std::vector<std::string> best;
-    for (const auto& [name, path] : a.sets) {
+    for (const auto& set : a.sets) {
+        // Plain references, not a structured binding: the row lambda below
+        // captures the name, which clang refuses for a binding.
+        const std::string& name = set.first;
+        const std::string& path = set.second;
         std::vector<bench::Sample> samples;
         long skipped = 0;
         std::string error;
@@ -363,25 +364,8 @@ int Open(const Args& a, const char* self) {
     std::vector<double> times;
     long before = 0, after = 0;
     for (int i = 0; i < repeat; ++i) {
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string data = a.get("data");
-        char arg0[] = "scrivan-bench", arg1[] = "open-once", arg2[] = "--data";
-        char* argv[] = {arg0, arg1, arg2, data.data(), nullptr};
-        pid_t pid;
-        const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
         std::string text;
-        char buf[256];
-        for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(got));
-        close(fds[0]);
-        int status = 1;
-        if (spawned != 0 || waitpid(pid, &status, 0) < 0 || status != 0) {
+        if (!bench::RunAndRead(self, {"scrivan-bench", "open-once", "--data", a.get("data")}, nullptr, text)) {
             std::fprintf(stderr, "scrivan-bench: the open did not succeed\n");
             return 1;
         }

@@ -10,6 +10,9 @@ void ScriptedPointer::Apply(const Frame& f) {
     PointerReport& r = reports_[f.owner ? f.owner : f.under];
     r.pos = f.pos;
     r.left = f.left;
+    r.right = f.right;
+    left_ = f.left;
+    right_ = f.right;
 }
 
 PointerReport ScriptedPointer::LastReport(WindowHandle window) const {

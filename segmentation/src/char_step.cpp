@@ -40,7 +40,7 @@ Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy
 }
 
 Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, int runEnd) {
-    ctx.elements = BuildElements(ctx.points, ctx.stats, runFirst, runEnd, policy.maxElements);
+    ctx.elements = BuildElements(ctx.points, ctx.stats, runFirst, runEnd, policy);
     ctx.secondCodes.fill(0);
     ctx.decision = Decision {};
 
@@ -65,13 +65,28 @@ Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, 
     Decision dec = ctx.decision;
     dec.code = code;
     dec.elementCount = std::clamp(dec.elementCount, 1, std::max(1, ctx.elements.count()));
-    if ((dec.code == code::Digit7 || dec.code == code::KataKu) && ctx.elements.StrokesOf(dec.elementCount) == 2)
+    const std::uint16_t second = ctx.secondCodes[static_cast<std::size_t>(std::min(dec.elementCount, 9))];
+    const bool oneCode = policy.twoCharacterReadings == TwoCharacterReadings::FirstCodeCounts || second == 0;
+    if (oneCode && (dec.code == code::Digit7 || dec.code == code::KataKu) &&
+        ctx.elements.StrokesOf(dec.elementCount) == 2)
         dec.code = code::SevenOrKu;
     ctx.decision = dec;
+    if (ctx.trace) ctx.trace->CharDecided(dec.code, second, dec.rule);
     return dec;
 }
 
 Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, bool firstOfPage) {
+    return CorrectCode(c0, b, p, c, measure, firstOfPage, Policy::Library());
+}
+
+Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, bool firstOfPage,
+                 const Policy& policy) {
+    const bool realLines = policy.storeRounding == Rounding::HalfEven;
+    // Whether y lies above the previous character's middle line.
+    auto aboveMiddle = [&](int y) {
+        if (realLines) return y < p.yMin + p.height / 2.0;
+        return y < p.yMin + p.height / 2;
+    };
     Code v = c0;
     const int d = Scaled(0.5, c);
     if (Code large = LookUpPair(SmallFormTable(), v)) v = large;
@@ -79,7 +94,7 @@ Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, boo
     if (b.yMin > p.yMin + p.height / 2 && (v == code::Tsu || v == code::KataFu)) v = code::SmallTsu;
 
     if (b.width < d && b.height < d) {
-        if (b.yMax < p.yMin + p.height / 2) {
+        if (aboveMiddle(b.yMax)) {
             if (v != code::Circumflex && v != code::Degree && v != code::Prime && v != code::LeftQuote &&
                 v != code::RightQuote)
                 v = code::Prime;
@@ -100,7 +115,7 @@ Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, boo
         if (firstOfPage) {
             v = code::KanjiOne;
         } else {
-            const int middle = (p.yMin + p.yMax) / 2;
+            const int middle = static_cast<int>(Divide(static_cast<std::int64_t>(p.yMin) + p.yMax, 2, policy.storeRounding));
             const int band = (2 * c) / 3;
             if (b.yMin < middle - band)
                 v = code::Overline;
@@ -113,11 +128,28 @@ Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, boo
     return v;
 }
 
+int CharStep::DecideOnly(int first) {
+    Run run = GatherRun(points_, stats_, policy_, first);
+    if (trace_) trace_->RunGathered(run.box.width, run.box.height, stats_.midSize, stats_.markSize);
+    ElementTable elements;
+    RunContext ctx {points_, stats_, elements, reader_, Decision {}, {}, trace_};
+    const Decision dec = SegmentHorizontal(ctx, policy_, run.first, run.end);
+    const int end = elements.at(dec.elementCount - 1).endPoint;
+    return end > first ? end : points_.NextStroke(first).end;
+}
+
 int CharStep::Next(int first) {
     Run run = GatherRun(points_, stats_, policy_, first);
+    if (trace_) trace_->RunGathered(run.box.width, run.box.height, stats_.midSize, stats_.markSize);
     ElementTable elements;
-    RunContext ctx {points_, stats_, elements, reader_, Decision {}, {}};
-    Decision dec = SegmentHorizontal(ctx, policy_, run.first, run.end);
+    RunContext ctx {points_, stats_, elements, reader_, Decision {}, {}, trace_};
+    Decision dec;
+    try {
+        dec = SegmentHorizontal(ctx, policy_, run.first, run.end);
+    } catch (PageAbandoned& abandoned) {
+        if (!records_.empty()) abandoned.lastCode = records_.back().code;
+        throw;
+    }
 
     CharRecord rec;
     rec.firstPoint = elements.at(0).firstPoint;
@@ -132,8 +164,16 @@ int CharStep::Next(int first) {
     // an earlier page bears on it.
     const bool firstOfPage = records_.empty();
     const Box& previous = firstOfPage ? boxes.effective : previous_;
-    rec.code = CorrectCode(dec.code, boxes.own, previous, stats_.midSize, dec.measure, firstOfPage);
     rec.secondCode = ctx.secondCodes[static_cast<std::size_t>(std::min(dec.elementCount, 9))];
+    if (policy_.fullWidthReadings) {
+        dec.code = FullWidthCode(dec.code);
+        rec.secondCode = FullWidthCode(rec.secondCode);
+    }
+    // A reading of two characters stays as read where the policy compares
+    // whole readings.
+    const bool corrected = policy_.twoCharacterReadings == TwoCharacterReadings::FirstCodeCounts || rec.secondCode == 0;
+    rec.code = corrected ? CorrectCode(dec.code, boxes.own, previous, stats_.midSize, dec.measure, firstOfPage, policy_)
+                         : dec.code;
 
     records_.push_back(rec);
     widthSum_ += boxes.effective.width;

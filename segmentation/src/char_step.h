@@ -42,16 +42,32 @@ Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, 
 // character's box P (own box B, character size c, decision measure).
 std::uint16_t CorrectCode(std::uint16_t code, const Box& own, const Box& previous, int c, double measure,
                           bool firstOfPage);
+// The same, with the lines of the previous character as the policy draws
+// them: its middle line in whole units (library) or as a real number, and
+// its middle for the bars truncated or rounded half to even.
+std::uint16_t CorrectCode(std::uint16_t code, const Box& own, const Box& previous, int c, double measure,
+                          bool firstOfPage, const Policy& policy);
 
 // The page being cut into characters.
 class CharStep {
 public:
-    CharStep(const PointList& points, const PageStats& stats, Recognizer& recognizer, const Policy& policy)
-        : points_(points), stats_(stats), policy_(policy), reader_(points, recognizer, policy) {}
+    // `shared` is the candidate array of a policy that shares one (it must
+    // outlive the step); `trace` watches the decisions when given.
+    CharStep(const PointList& points, const PageStats& stats, Recognizer& recognizer, const Policy& policy,
+             CandidateArray* shared = nullptr, TraceSink* trace = nullptr)
+        : points_(points), stats_(stats), policy_(policy), reader_(points, recognizer, policy), trace_(trace) {
+        if (policy.candidateArrays == CandidateArrays::SharedForRun) reader_.ShareCandidates(shared);
+    }
 
     // Decides the character that starts at `first` and appends its record.
-    // Returns the start of the next character (always past `first`).
+    // Returns the start of the next character (always past `first`). A page
+    // given up (PageAbandoned) carries the last code decided on it.
     int Next(int first);
+
+    // Decides the character that starts at `first` as Next() does, but
+    // stores nothing and corrects nothing (a traced decision). Returns the
+    // start of the next character.
+    int DecideOnly(int first);
 
     const std::vector<CharRecord>& records() const { return records_; }
     std::vector<CharRecord>& records() { return records_; }
@@ -63,6 +79,7 @@ private:
     const PageStats& stats_;
     const Policy& policy_;
     Reader reader_;
+    TraceSink* trace_;
     std::vector<CharRecord> records_;
     std::int64_t widthSum_ = 0, heightSum_ = 0;
     Box previous_;

@@ -21,15 +21,12 @@ struct Groupings {
     std::array<std::uint16_t, kMaxGroupings> code {};
 };
 
-}  // namespace
-
-std::uint16_t ChooseByRecognition(RunContext& ctx) {
-    ElementTable& el = ctx.elements;
-    const PageStats& st = ctx.stats;
-    const int c = st.midSize, d = st.markSize;
-    Decision& dec = ctx.decision;
+// The candidate groupings, cut at the gap and extent limits: their count,
+// extents and strokes; element 0's gap becomes 0. The element table keeps
+// its length, so that the element after the last candidate can still be
+// looked at; the caller shortens it once the choice is made.
+Groupings CandidateGroupings(ElementTable& el, const PageStats& st) {
     Groupings g;
-
     // The candidates end at the first gap wider than Size08 ...
     int n = std::min(el.count(), kMaxGroupings - 1);
     for (int i = 1; i < n; ++i) {
@@ -38,7 +35,6 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
             break;
         }
     }
-    el.Truncate(n);
     el[0].gap = 0;
     for (int k = 1; k <= n; ++k) {
         const Element& e = el.at(k - 1);
@@ -47,19 +43,23 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
     }
     // ... and at the first grouping wider than four characters.
     for (int k = 1; k <= n; ++k) {
-        if (g.extent[k - 1] > 4 * c) {
+        if (g.extent[k - 1] > 4 * st.midSize) {
             n = k - 1;
             break;
         }
     }
-    if (n == 0) {
-        // Element 0 alone is too wide to be a character.
-        el.Truncate(1);
-        dec = Decision {code::Blank, 1, 31000.0};
-        return dec.code;
-    }
-    el.Truncate(n);
     g.n = n;
+    return g;
+}
+
+// Reads the candidate groupings and chooses one of them.
+std::uint16_t ChooseAmong(RunContext& ctx, Groupings& g) {
+    const ElementTable& el = ctx.elements;
+    const int c = ctx.stats.midSize, d = ctx.stats.markSize;
+    const int n = g.n;
+    Decision& dec = ctx.decision;
+    const Policy& policy = ctx.reader.policy();
+    TraceSink* trace = ctx.trace;
 
     // Read every grouping into one array: each reading finds the candidates
     // of the one before it.
@@ -69,18 +69,19 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
     int chosen = 0;
     std::uint16_t kmin = 0;
     const int first = el.at(0).firstPoint;
+    if (trace) trace->TrialsBegin();
     for (int k = 1; k <= n; ++k) {
         ctx.secondCodes[static_cast<std::size_t>(k)] = 0;
         const int end = el.at(k - 1).endPoint;
         RangeReading r = ctx.points.MeasureRange(first, end);
-        std::uint16_t code = code::Blank;
+        std::uint16_t code = policy.unreadCode;
         double measure = kUnreadMeasure;
         if (r.box.width > d && r.box.height > d && r.strokes > 3 && Ratio(r.box.width, r.box.height) > 3.0) {
             // Far wider than high: not one character, not read.
         } else {
-            Reading reading = rd.Read(first, end, candidates);
+            Reading reading = rd.Read(first, end, candidates, ReadingKind::Trial);
             code = reading.code;
-            measure = reading.measure;
+            measure = policy.StoredReal(reading.measure);
             if (reading.result == 2) ctx.secondCodes[static_cast<std::size_t>(k)] = reading.second;
         }
         g.measure[k - 1] = measure;
@@ -90,18 +91,38 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
             chosen = k;
             kmin = code;
         }
+        if (trace) {
+            const Element& last = el.at(k - 1);
+            trace->Trial(TrialRow {k, code, ctx.secondCodes[static_cast<std::size_t>(k)], measure, g.strokes[k - 1],
+                                   last.gap, last.width, last.height, g.extent[k - 1]});
+        }
     }
+    if (trace) trace->TrialsEnd();
     if (chosen == 0) {
         // No grouping gave a usable measure: element 0 stands alone.
         dec = Decision {g.code[0], 1, best};
         return dec.code;
     }
-    dec = Decision {kmin, chosen, best};
-    auto finish = [&]() { dec.code = kmin; dec.elementCount = chosen; return kmin; };
+    dec = Decision {kmin, chosen, best, 0};
+    double second = kNoMeasure;
+    // The choice stands, unless the watcher answers with another count.
+    auto finish = [&]() {
+        if (trace) {
+            const std::uint16_t bestSecond = ctx.secondCodes[static_cast<std::size_t>(chosen)];
+            const int k = trace->AskElementCount(
+                ChoiceSummary {n, chosen, kmin, bestSecond, best, second, dec.rule}, el, ctx.points);
+            if (k >= 1 && k <= n) {
+                chosen = k;
+                kmin = g.code[static_cast<std::size_t>(k - 1)];
+            }
+        }
+        dec.code = kmin;
+        dec.elementCount = chosen;
+        return kmin;
+    };
 
     if (n == 1 || best == 0.0) return finish();
 
-    double second = kNoMeasure;
     int k2 = 0;
     for (int k = 1; k <= n; ++k) {
         if (k != chosen && g.measure[k - 1] < second) {
@@ -122,17 +143,32 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
     auto chooseLarger = [&]() { chosen = kl; kmin = cl; };
 
     int preference = 0;
-    const double limit = (g.strokes[kl - 1] > 6 ? 3.5 : 2.6) * c;
-    if (g.extent[kl - 1] > limit) preference = 1;
-    if (kl < n && extensionGap - el.at(kl).gap > 0.2 * c) preference = 1;
-    if (g.strokes[ks - 1] > 2 && g.strokes[kl - 1] > 3 && Ratio(extensionGap, g.extent[kl - 1]) > 0.19 &&
-        el.at(ks).strokes > 1 && el.at(kl).strokes > 1)
-        preference = 1;
-    Reading extension = rd.Read(el.at(ks).firstPoint, el.at(kl - 1).endPoint, candidates);
+    const double limit = policy.StoredReal(policy.Constant(g.strokes[kl - 1] > 6 ? 3.5 : 2.6) * c);
+    auto prefer = [&](int f, int rule) {
+        preference = f;
+        dec.rule = rule;
+    };
+    if (g.extent[kl - 1] > limit) prefer(1, 1);
+    if (kl < n && extensionGap - el.at(kl).gap > policy.Constant(0.2) * c) prefer(1, 2);
+    // Element kl follows the larger grouping: past the last candidate when the
+    // limits cut the groupings short, past the run's last element otherwise
+    // (then it reads as empty).
+    if (g.strokes[ks - 1] > 2 && g.strokes[kl - 1] > 3 &&
+        Ratio(extensionGap, g.extent[kl - 1]) > policy.Constant(0.19) && el.at(ks).strokes > 1 &&
+        el.at(kl).strokes > 1)
+        prefer(1, 3);
+    Reading extension = rd.Read(el.at(ks).firstPoint, el.at(kl - 1).endPoint, candidates, ReadingKind::Extension);
     const bool extensionRead = extension.result >= 1;
-    if (extensionRead && CanonicalCode(extension.code) == CanonicalCode(cs)) {
-        const int near = c > 64 ? Scaled(0.35, c) : Scaled(0.2, c);
-        preference = extensionGap <= near ? 2 : 1;
+    // A smaller grouping read as two characters repeats no single character
+    // where the policy compares whole readings.
+    const bool shortIsOneCode = policy.twoCharacterReadings == TwoCharacterReadings::FirstCodeCounts ||
+                                ctx.secondCodes[static_cast<std::size_t>(ks)] == 0;
+    if (extensionRead && shortIsOneCode && CanonicalCode(extension.code) == CanonicalCode(cs)) {
+        const int near = c > 64 ? policy.ScaledBy(0.35, c) : policy.ScaledBy(0.2, c);
+        if (extensionGap <= near)
+            prefer(2, 5);
+        else
+            prefer(1, 4);
     }
     if (preference == 1) {
         chooseSmaller();
@@ -142,6 +178,7 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
         chooseLarger();
         return finish();
     }
+    dec.rule = 6;
 
     // The dictionary: do the smaller grouping and the extension form the
     // larger grouping's character?
@@ -154,15 +191,15 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
     };
 
     if (best < 30.0 && second < 30.0) {
-        if (extensionGap <= Scaled(0.2, c)) {
+        if (extensionGap <= policy.ScaledBy(0.2, c)) {
             chooseLarger();
             return finish();
         }
-        if ((second - best) / best > 0.2) return finish();
+        if ((second - best) / best > policy.Constant(0.2)) return finish();
         if (dictionarySaysLarger()) chooseLarger();
     } else if (best < 30.0) {
         if ((second - best) / best > 0.25) return finish();
-        if (Ratio(extensionGap, g.extent[kl - 1]) < 0.05)
+        if (Ratio(extensionGap, g.extent[kl - 1]) < policy.Constant(0.05))
             chooseLarger();
         else if (dictionarySaysLarger())
             chooseLarger();
@@ -174,7 +211,7 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
         kmin = g.code[0];
     } else if (best > 40.0 && chosen != 1) {
         for (int i = 1; i <= n - 1; ++i) {
-            Reading rest = rd.Read(el.at(1).firstPoint, el.at(i).endPoint, candidates);
+            Reading rest = rd.Read(el.at(1).firstPoint, el.at(i).endPoint, candidates, ReadingKind::Reread);
             if (rest.result >= 1 && rest.measure < 35.0) {
                 chosen = 1;
                 kmin = g.code[0];
@@ -183,6 +220,24 @@ std::uint16_t ChooseByRecognition(RunContext& ctx) {
         }
     }
     return finish();
+}
+
+}  // namespace
+
+std::uint16_t ChooseByRecognition(RunContext& ctx) {
+    ElementTable& el = ctx.elements;
+    Groupings g = CandidateGroupings(el, ctx.stats);
+    if (g.n == 0) {
+        // Element 0 alone is too wide to be a character.
+        el.Truncate(1);
+        const std::uint16_t unread = ctx.reader.policy().unreadCode;
+        ctx.decision = Decision {unread, 1, 31000.0, 0};
+        return unread;
+    }
+    const std::uint16_t chosen = ChooseAmong(ctx, g);
+    // The elements past the candidates stay for the next character.
+    el.Truncate(g.n);
+    return chosen;
 }
 
 }  // namespace sorvan

@@ -69,9 +69,21 @@ int JoinAllowance(int width) {
     return static_cast<int>(t) + (v - t >= 0.5 ? 1 : 0);
 }
 
+double TailMarginOf(const PageStats& st, const Policy& policy) {
+    if (policy.tailMargin == TailMargin::ExactProduct) return policy.Constant(0.4) * st.size04;
+    return Scaled(0.4, st.size04);
+}
+
 ElementTable BuildElements(const PointList& points, const PageStats& st, int first, int end, int maxElements) {
+    Policy policy;
+    policy.maxElements = maxElements;
+    return BuildElements(points, st, first, end, policy);
+}
+
+ElementTable BuildElements(const PointList& points, const PageStats& st, int first, int end, const Policy& policy) {
+    const int maxElements = policy.maxElements;
     const int d = st.markSize;
-    const int tailMargin = Scaled(0.4, st.size04);
+    const double tailMargin = TailMarginOf(st, policy);
     ElementTable table;
     int start = first;
     while (true) {

@@ -49,8 +49,15 @@ private:
     std::vector<Element> items_;
 };
 
-// Cuts the run first .. end (whole strokes) into at most `maxElements` elements.
+// Cuts the run first .. end (whole strokes) into at most policy.maxElements
+// elements (the tail margin as the policy takes it).
+ElementTable BuildElements(const PointList& points, const PageStats& st, int first, int end, const Policy& policy);
+// The library's cut into at most `maxElements` elements.
 ElementTable BuildElements(const PointList& points, const PageStats& st, int first, int end, int maxElements);
+
+// How far right of an element's right edge (exclusive) a falling stroke may
+// start and still join the element as its tail.
+double TailMarginOf(const PageStats& st, const Policy& policy);
 
 // round-half-up(0.72 × width): how far right of the leftmost stroke a stroke
 // may start and still join the element.

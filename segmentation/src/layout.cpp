@@ -8,8 +8,8 @@
 namespace sorvan {
 namespace {
 
-int ClampCol(int col, const CharGrid& g) { return std::clamp(col, 0, std::max(0, g.cols() - 1)); }
-int ClampRow(int row, const CharGrid& g) { return std::clamp(row, 0, std::max(0, g.rows() - 1)); }
+int ClampCol(int col, const CharGrid& g) { return std::clamp(col, 0, std::max(0, g.lastCol())); }
+int ClampRow(int row, const CharGrid& g) { return std::clamp(row, 0, std::max(0, g.lastRow())); }
 
 void PlaceNewLine(Placement& pl, const Box& b, const Box& e, const Box& p, const LayoutInput& in,
                   const CharGrid& grid) {
@@ -74,14 +74,6 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
     Placement pl;
     Box previous;
     int prevRow = 0;
-    auto store = [&](int col, int row, std::uint16_t c) {
-        c = CellCode(c);
-        if (policy.collision == CellCollision::KeepFirst && grid.occupied(col, row)) {
-            result.displaced.push_back(c);
-            return;
-        }
-        grid.set(col, row, c);
-    };
 
     for (std::size_t i = 0; i < in.records.size(); ++i) {
         const CharRecord& r = in.records[i];
@@ -94,12 +86,20 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
         previous = boxes.effective;
 
         std::uint16_t c = r.code;
-        if (i > 0 && pl.row != prevRow && (c == code::Overline || c == code::Underline)) c = code::KanjiOne;
-        store(pl.col, pl.row, c);
-        if (r.secondCode != 0) {
-            grid.minCol = std::min(grid.minCol, pl.col);
-            pl.col += 1;  // may reach the spill column
-            store(pl.col, pl.row, r.secondCode);
+        if (policy.collision == CellCollision::KeepFirst && grid.at(pl.col, pl.row) != code::Blank) {
+            // The first character keeps the cell; this one (and a second
+            // character with it) goes to the log.
+            result.displaced.push_back(CellCode(c));
+            result.log.push_back(CellCode(c));
+        } else {
+            if (i > 0 && pl.row != prevRow && (c == code::Overline || c == code::Underline)) c = code::KanjiOne;
+            grid.set(pl.col, pl.row, CellCode(c));
+            if (r.secondCode != 0) {
+                grid.minCol = std::min(grid.minCol, pl.col);
+                pl.col += 1;  // may reach the spill column
+                grid.set(pl.col, pl.row, CellCode(r.secondCode));
+                result.log.insert(result.log.end(), {CellCode(c), CellCode(r.secondCode), 0x2020});
+            }
         }
         grid.minCol = std::min(grid.minCol, pl.col);
         grid.maxCol = std::max(grid.maxCol, pl.col);

@@ -19,19 +19,27 @@ namespace sorvan {
 // characters alone.
 class CharGrid {
 public:
-    CharGrid(int cols, int rows) : cols_(cols), rows_(rows) {}
+    // `lastIndex`: the regular columns and rows run to cols and rows
+    // themselves (one more of each), not to cols - 1 and rows - 1.
+    CharGrid(int cols, int rows, bool lastIndex = false) : cols_(cols), rows_(rows), lastIndex_(lastIndex) {}
 
     int cols() const { return cols_; }  // regular columns; column cols() is the spill column
     int rows() const { return rows_; }
+    // The last regular column and row.
+    int lastCol() const { return lastIndex_ ? cols_ : cols_ - 1; }
+    int lastRow() const { return lastIndex_ ? rows_ : rows_ - 1; }
     std::uint16_t at(int col, int row) const;
     bool occupied(int col, int row) const { return cells_.count({col, row}) != 0; }
     void set(int col, int row, std::uint16_t code);
+    // The cells that received a code, keyed (column, row).
+    const std::map<std::pair<int, int>, std::uint16_t>& written() const { return cells_; }
 
     // The used rectangle: the cells that received a code.
     int minCol = INT_MAX, maxCol = 0, minRow = INT_MAX, maxRow = 0;
 
 private:
     int cols_, rows_;
+    bool lastIndex_;
     std::map<std::pair<int, int>, std::uint16_t> cells_;
 };
 
@@ -49,6 +57,10 @@ struct LayoutInput {
 
 struct LayoutResult {
     std::vector<std::uint16_t> displaced;  // codes a collision kept out of the grid
+    // In order: the code of each character a collision kept out, and of each
+    // two-character result its two codes followed by two ASCII blanks
+    // (0x2020).
+    std::vector<std::uint16_t> log;
 };
 
 // Places every record in order.

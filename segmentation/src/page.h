@@ -3,11 +3,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ScrivanEx.h"
+#include "layout.h"
+#include "page_stats.h"
 #include "policy.h"
+#include "readings.h"
 #include "recognizer.h"
+#include "trace.h"
 
 namespace sorvan {
 
@@ -16,6 +21,29 @@ struct PageOutput {
     int lineCount = 0;
     std::vector<std::uint16_t> displaced;  // codes a KeepFirst collision left out
 };
+
+// A page cut into characters and laid into its grid.
+struct PageGrid {
+    std::unique_ptr<CharGrid> grid;  // with its used rectangle
+    LayoutResult layout;
+    int characters = 0;
+    PageStats stats;  // the page's character size and thresholds
+};
+
+// What a segmentation may bring along beyond the points: the candidate array
+// of a policy that shares one, and a watcher of its decisions.
+struct PageExtras {
+    CandidateArray* candidates = nullptr;
+    TraceSink* trace = nullptr;
+};
+
+// Takes the points (repaired, or as they stand when the policy takes whole
+// strokes from its caller: at least 3 records, the last a PenUp record),
+// cuts them into characters and places the characters into the grid.
+// Returns 1, or a negative status (see status.h). Throws PageAbandoned under
+// ReadingFailure::AbandonPage and std::bad_alloc when memory runs out.
+int SegmentToGrid(int nPoints, const PenPoint* points, Recognizer& recognizer, const Policy& policy,
+                  const PageExtras& extras, PageGrid& page);
 
 // Validates the points, cuts them into characters, places the characters
 // into the grid and writes the used rectangle into `out` (2 bytes per cell,

@@ -23,7 +23,14 @@ PageStats ThresholdsFor(int c) {
     return st;
 }
 
-PageStats MeasurePage(const PointList& points) {
+bool EvenPage(int count, int largest, int c, const Policy& policy) {
+    if (count < 4 || largest - c < 2) return true;
+    const double share = static_cast<double>(largest - c) / largest;
+    if (policy.evenPageShare == EvenPageShare::AtMost) return share <= policy.Constant(0.17);
+    return share < 0.17;
+}
+
+PageStats MeasurePage(const PointList& points, const Policy& policy) {
     const int n = points.size();
 
     std::int64_t sum = 0;
@@ -62,7 +69,7 @@ PageStats MeasurePage(const PointList& points) {
     st.inkMinY = inkMinY;
     st.inkMaxY = inkMaxY;
     // A page of few or evenly sized strokes is not cut into runs by extent.
-    if (count < 4 || largest - c < 2 || static_cast<double>(largest - c) / largest < 0.17) {
+    if (EvenPage(count, largest, c, policy)) {
         st.runWidthLimit = Scaled(30.0, c);
         st.runHeightLimit = Scaled(30.0, c);
     }

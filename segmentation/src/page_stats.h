@@ -2,6 +2,7 @@
 #pragma once
 
 #include "geometry.h"
+#include "policy.h"
 
 namespace sorvan {
 
@@ -26,7 +27,12 @@ int Scaled(double factor, int c);
 // widened for an even page; ink box empty).
 PageStats ThresholdsFor(int c);
 
-// Measures every stroke of a non-empty validated page.
-PageStats MeasurePage(const PointList& points);
+// Measures every stroke of a non-empty validated page (the even-page share
+// as the policy takes it).
+PageStats MeasurePage(const PointList& points, const Policy& policy = Policy::Library());
+
+// Whether a page of `count` strokes whose largest stroke is `largest` and
+// whose character size is c is even: its runs are then not cut by extent.
+bool EvenPage(int count, int largest, int c, const Policy& policy);
 
 }  // namespace sorvan

@@ -14,4 +14,14 @@ std::int64_t Divide(std::int64_t a, std::int64_t b, Rounding rounding) {
     return Store(static_cast<double>(a) / static_cast<double>(b), rounding);
 }
 
+double Policy::Constant(double value) const {
+    return precision == Precision::Single ? static_cast<double>(static_cast<float>(value)) : value;
+}
+
+double Policy::StoredReal(double value) const {
+    return precision == Precision::Single ? static_cast<double>(static_cast<float>(value)) : value;
+}
+
+int Policy::ScaledBy(double factor, int c) const { return static_cast<int>(std::trunc(Constant(factor) * c)); }
+
 }  // namespace sorvan

@@ -1,8 +1,11 @@
 // The points where one segmentation of a page may differ from another that
 // shares the same rules: how real values are stored as integers, the size
-// limits, what a failed reading does and what a cell collision does.
+// limits, what a failed reading does, what a cell collision does, and the
+// handful of thresholds and tests that the application's built-in engine
+// takes differently from the shared library.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace sorvan {
@@ -13,13 +16,64 @@ enum class Rounding {
 };
 
 enum class ReadingFailure {
-    CountAsUnread,  // the grouping is unread: blank code, measure 30000.0
-    AbandonPage,    // the whole page is given up with the recogniser's result
+    CountAsUnread,  // the grouping is unread: the unread code, measure 30000.0
+    // The whole page is given up with the recogniser's result: a rule's
+    // reading or the reading of the extra elements below 1, a trial of an
+    // element count below 0 (a trial that finds nothing scores 30000.0);
+    // the re-readings of a weak choice are never tested.
+    AbandonPage,
 };
 
 enum class CellCollision {
     Overwrite,  // a later character replaces the code already in its cell
-    KeepFirst,  // the first code stays; the later one is set aside
+    // The first code stays; the later character (and its second character)
+    // is set aside in the layout log and the column does not advance.
+    KeepFirst,
+};
+
+// The fractional constants of the choice (2.6, 0.19, 0.05, 0.35 ...) and
+// the measures it stores.
+enum class Precision {
+    Double,  // double constants, measures kept as the recogniser gives them
+    Single,  // single-precision constants and measures (0.35 x 100 gives 34)
+};
+
+// How far right of an element's right edge a falling stroke may start and
+// still join it as its tail.
+enum class TailMargin {
+    TruncatedProduct,  // < trunc(0.4 x Size04)
+    ExactProduct,      // < 0.4 x Size04, the product not truncated
+};
+
+// When a page of evenly sized strokes is not cut into runs by extent: the
+// largest stroke exceeds the character size by less than 2, or by a share
+// of the largest size that is ...
+enum class EvenPageShare {
+    Below,   // ... below 0.17
+    AtMost,  // ... 0.17 or less
+};
+
+// How the two-stroke い rule weighs the pair reading against element 0's.
+enum class KanaIMeasures {
+    // Elements 1 and 2 are read only when element 0 read し, レ or Ｌ; the
+    // pair is refused when its measure is above 30 and element 0's below 20.
+    RefuseWeakPairAfterStrongStroke,
+    // Elements 1 and 2 are read whenever element 2 is one stroke; the pair is
+    // taken when the last pair measure is below 30, else when element 0's
+    // (single precision) is above 20.
+    AcceptGoodPairOrWeakStroke,
+};
+
+// What the rules see of a reading of two characters.
+enum class TwoCharacterReadings {
+    FirstCodeCounts,  // the code corrections, the repeat test and the ７/ク marker look at its first code
+    NeverMatch,       // it matches no single code: left uncorrected, never a repeat, never the marker
+};
+
+// Where the recognition calls write their candidates.
+enum class CandidateArrays {
+    FreshPerCall,  // each rule reading a cleared array, the choice one array per character
+    SharedForRun,  // one array for every call of the segmentation, which keeps what earlier calls left
 };
 
 struct Policy {
@@ -33,9 +87,37 @@ struct Policy {
     int maxSmallMarkPasses = 9;
     ReadingFailure readingFailure = ReadingFailure::CountAsUnread;
     CellCollision collision = CellCollision::Overwrite;
+    Precision precision = Precision::Double;
+    TailMargin tailMargin = TailMargin::TruncatedProduct;
+    EvenPageShare evenPageShare = EvenPageShare::Below;
+    KanaIMeasures kanaI = KanaIMeasures::RefuseWeakPairAfterStrongStroke;
+    TwoCharacterReadings twoCharacterReadings = TwoCharacterReadings::FirstCodeCounts;
+    CandidateArrays candidateArrays = CandidateArrays::FreshPerCall;
+    // The highest measure of the pair reading that the お rule accepts.
+    double kanaOMaxMeasure = 130.0;
+    // The code of a grouping that was not read or found nothing (the full-
+    // width blank, or ？).
+    std::uint16_t unreadCode = 0x8140;
+    // The grid's regular columns (rows) end at its column (row) count - 1,
+    // with one spill column for a second character; or at the count itself.
+    bool clampToGridCount = false;
+    // A reading whose first character is a single-byte one is taken in its
+    // full-width form (else it stays as read: no cell can hold it).
+    bool fullWidthReadings = false;
+    // Input points are checked and repaired (repeats and single-point
+    // strokes dropped, PenUp records carrying the last point) or taken as
+    // they stand, whole strokes from the caller.
+    bool repairInput = true;
 
     // The behaviour of the shared library.
     static Policy Library() { return Policy {}; }
+
+    // A fractional constant as the arithmetic holds it.
+    double Constant(double value) const;
+    // A real value (a measure, a limit) as the choice stores it.
+    double StoredReal(double value) const;
+    // trunc(factor x c) with the factor as Constant() holds it.
+    int ScaledBy(double factor, int c) const;
 };
 
 // a / b stored as an integer under `rounding`; b must not be 0.

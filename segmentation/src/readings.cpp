@@ -16,12 +16,27 @@ std::uint16_t CandidateCode(const Candidate& c) {
                                       static_cast<unsigned char>(c.text[1]));
 }
 
-Reading Reader::Interpret(int result, const CandidateArray& candidates) const {
+namespace {
+
+bool Abandons(int result, ReadingKind kind) {
+    switch (kind) {
+    case ReadingKind::Trial: return result < 0;
+    case ReadingKind::Reread: return false;
+    case ReadingKind::Extension:
+    case ReadingKind::Rule: return result < 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+Reading Reader::Interpret(int result, const CandidateArray& candidates, ReadingKind kind) const {
     Reading r;
     r.result = result;
     if (result < 1) {
-        if (policy_.readingFailure == ReadingFailure::AbandonPage) throw PageAbandoned {result};
-        r.code = code::Blank;
+        if (policy_.readingFailure == ReadingFailure::AbandonPage && Abandons(result, kind))
+            throw PageAbandoned {result};
+        r.code = policy_.unreadCode;
         r.measure = kUnreadMeasure;
         return r;
     }
@@ -31,15 +46,18 @@ Reading Reader::Interpret(int result, const CandidateArray& candidates) const {
     return r;
 }
 
-Reading Reader::Read(int first, int end, CandidateArray& candidates) {
-    int result = recognizer_.Recognise(end - first, points_.data() + first, candidates.data());
-    return Interpret(result, candidates);
+Reading Reader::Read(int first, int end, CandidateArray& candidates, ReadingKind kind) {
+    CandidateArray& into = shared_ != nullptr ? *shared_ : candidates;
+    int result = recognizer_.Recognise(end - first, points_.data() + first, into.data());
+    return Interpret(result, into, kind);
 }
 
 std::uint16_t Reader::ReadH(int first, int end) {
-    CandidateArray candidates = ClearedCandidates();
-    int result = recognizer_.RecogniseH(end - first, points_.data() + first, candidates.data());
-    Reading r = Interpret(result, candidates);
+    CandidateArray fresh;
+    if (shared_ == nullptr) fresh = ClearedCandidates();
+    CandidateArray& into = shared_ != nullptr ? *shared_ : fresh;
+    int result = recognizer_.RecogniseH(end - first, points_.data() + first, into.data());
+    Reading r = Interpret(result, into, ReadingKind::Rule);
     partMeasure = r.measure;
     return r.code;
 }

@@ -13,8 +13,8 @@ namespace {
 
 using code::Code;
 
-Code Decide(RunContext& ctx, Code v, int k) {
-    ctx.decision = Decision {v, k, kRuleMeasure};
+Code Decide(RunContext& ctx, Code v, int k, int rule) {
+    ctx.decision = Decision {v, k, kRuleMeasure, rule};
     return v;
 }
 
@@ -37,8 +37,8 @@ Code RuleGa(RunContext& ctx) {
 
     if (e0.strokes == 3) {
         if (rd.Leading(el, 1) != code::Ka) return 0;
-        if (n > 2 && el.at(2).strokes == 1 && rd.Leading(el, 3) == code::Ga) return Decide(ctx, code::Ga, 3);
-        if (rd.Leading(el, 2) == code::Ga) return Decide(ctx, code::Ga, 2);
+        if (n > 2 && el.at(2).strokes == 1 && rd.Leading(el, 3) == code::Ga) return Decide(ctx, code::Ga, 3, 20);
+        if (rd.Leading(el, 2) == code::Ga) return Decide(ctx, code::Ga, 2, 20);
         return 0;
     }
 
@@ -54,18 +54,18 @@ Code RuleGa(RunContext& ctx) {
     bool tryThree = false;
     if (n > 2 && isMark(2)) {
         tryThree = true;
-        if (n > 3 && isMark(3) && rd.Leading(el, 4) == code::Ga) return Decide(ctx, code::Ga, 4);
+        if (n > 3 && isMark(3) && rd.Leading(el, 4) == code::Ga) return Decide(ctx, code::Ga, 4, 20);
     }
     if (tryThree) {
         if (rd.Leading(el, 3) == code::Ga) {
-            if (rd.partMeasure < 33.0) return Decide(ctx, code::Ga, 3);
+            if (rd.partMeasure < 33.0) return Decide(ctx, code::Ga, 3, 20);
             const Element &e1 = el.at(1), &e2 = el.at(2);
             if (e1.width < s06 && e1.height < s06 && e2.width < s06 && e2.height < s06)
-                return Decide(ctx, code::Ga, 3);
+                return Decide(ctx, code::Ga, 3, 20);
             return 0;
         }
     }
-    if (rd.Leading(el, 2) == code::Ga) return Decide(ctx, code::Ga, 2);
+    if (rd.Leading(el, 2) == code::Ga) return Decide(ctx, code::Ga, 2, 20);
     return 0;
 }
 
@@ -126,6 +126,11 @@ void MergeNarrowPair(RunContext& ctx) {
     ctx.elements.AbsorbOverlaps(ctx.points);
 }
 
+bool KanaIPairTaken(double pairMeasure, double firstMeasure, const Policy& policy) {
+    if (policy.kanaI == KanaIMeasures::AcceptGoodPairOrWeakStroke) return pairMeasure < 30.0 || firstMeasure > 20.0;
+    return !(pairMeasure > 30.0 && firstMeasure < 20.0);
+}
+
 Code RuleTwoStrokeKana(RunContext& ctx) {
     ElementTable& el = ctx.elements;
     const int n = el.count();
@@ -136,7 +141,7 @@ Code RuleTwoStrokeKana(RunContext& ctx) {
     if (el.at(1).gap > ctx.stats.midSize) return 0;
 
     const Code a = rd.One(el, 0);
-    const double m0 = rd.partMeasure;
+    const double m0 = rd.policy().StoredReal(rd.partMeasure);
     if (code::InRange(a, code::Digit2, code::Digit9) || a == code::SmallQ || a == code::LatinU ||
         a == code::SmallU)
         return 0;
@@ -147,19 +152,21 @@ Code RuleTwoStrokeKana(RunContext& ctx) {
     if (b == code::KataRi) b = code::Ri;
 
     if (b == code::I) {
-        if (n > 2 && el.at(2).strokes == 1 && (a == code::Shi || a == code::KataRe || a == code::LatinL)) {
+        const bool shiLike = a == code::Shi || a == code::KataRe || a == code::LatinL;
+        const bool readNextPair = ctx.reader.policy().kanaI == KanaIMeasures::AcceptGoodPairOrWeakStroke || shiLike;
+        if (n > 2 && el.at(2).strokes == 1 && readNextPair) {
             const Code p = rd.Pair(el, 1);
-            if (p == code::I || p == code::SmallI || p == code::LatinM) return 0;
+            if (shiLike && (p == code::I || p == code::SmallI || p == code::LatinM)) return 0;
         }
         if (el.at(0).Small(d) || el.at(1).Small(d)) return 0;
         StrokeReading s = ctx.points.NextStroke(el.at(0).firstPoint);
         if (s.firstX > s.lastX) return 0;  // drawn right to left
-        if (rd.partMeasure > 30.0 && m0 < 20.0) return 0;
-        return Decide(ctx, code::I, 2);
+        if (!KanaIPairTaken(rd.partMeasure, m0, rd.policy())) return 0;
+        return Decide(ctx, code::I, 2, 21);
     }
     if (b == code::Ri) {
         if (el.at(1).Small(d) || Ratio(el.at(0).height, el.at(0).width) <= 1.5) return 0;
-        return Decide(ctx, code::Ri, 2);
+        return Decide(ctx, code::Ri, 2, 21);
     }
     if (b == code::KataTo) {
         // Never decided here: the two strokes become one element for the
@@ -182,9 +189,9 @@ Code RuleO(RunContext& ctx) {
     if (n > 2 && e1.gap > el.at(2).gap) return 0;
     if (e1.yMin > e0.yMin + e0.height / 2) return 0;
     Code b = ctx.reader.Pair(el, 0);
-    if (ctx.reader.partMeasure > 130.0) return 0;
+    if (ctx.reader.partMeasure > ctx.reader.policy().kanaOMaxMeasure) return 0;
     if (b == code::SmallO) b = code::O;
-    if (b == code::O) return Decide(ctx, code::O, 2);
+    if (b == code::O) return Decide(ctx, code::O, 2, 22);
     return 0;
 }
 
@@ -242,10 +249,10 @@ Code RuleVoicedKana(RunContext& ctx) {
     if (n > 2 && e2.yMin <= top) {
         const Code v = rd.Leading(el, 3);
         if (code::InRange(v, code::Gi, code::KataVu) && Contains(VoicedThreeElementTable(), v))
-            return Decide(ctx, v, 3);
+            return Decide(ctx, v, 3, 23);
     }
     const Code v = rd.Leading(el, 2);
-    if (code::InRange(v, code::Gi, code::KataVu) && Contains(VoicedTwoElementTable(), v)) return Decide(ctx, v, 2);
+    if (code::InRange(v, code::Gi, code::KataVu) && Contains(VoicedTwoElementTable(), v)) return Decide(ctx, v, 2, 23);
     return 0;
 }
 

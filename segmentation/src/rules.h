@@ -8,6 +8,7 @@
 #include "elements.h"
 #include "page_stats.h"
 #include "readings.h"
+#include "trace.h"
 
 namespace sorvan {
 
@@ -17,6 +18,9 @@ struct Decision {
     std::uint16_t code = 0;
     int elementCount = 1;
     double measure = kUnreadMeasure;
+    // What decided: 0 to 6 the test of the choice, 20 to 23 a kana rule
+    // (が, い or り, お, a voiced kana).
+    int rule = 0;
 };
 
 // What the rules and the choice work on for one run.
@@ -28,6 +32,8 @@ struct RunContext {
     Decision decision;
     // Entry k: second code of a two-character reading of the first k elements.
     std::array<std::uint16_t, 10> secondCodes {};
+    // Who watches the decision, if anyone.
+    TraceSink* trace = nullptr;
 };
 
 // Kana rules: the decided code (with decision set), or 0.
@@ -47,6 +53,9 @@ bool MergeSmallMarks(RunContext& ctx);
 // Tests used by the merges.
 bool TestLeadingPair(const RunContext& ctx, int k);
 double PairAspect(const RunContext& ctx, int k);
+// Whether the い rule takes the pair of one-stroke elements, by the measure
+// of the last pair reading and element 0's own measure.
+bool KanaIPairTaken(double pairMeasure, double firstMeasure, const Policy& policy);
 // A look-alike of a base kana mapped to the base kana, else 0.
 std::uint16_t BaseKanaRemap(std::uint16_t code, int firstElementStrokes);
 

@@ -26,6 +26,11 @@ std::span<const CodePair> SimilarShapeTable();
 std::uint16_t LookUpPair(std::span<const CodePair> table, std::uint16_t code);
 bool Contains(std::span<const std::uint16_t> table, std::uint16_t code);
 
+// A code whose first byte is a single-byte character (printable ASCII or
+// half-width katakana, the second byte ignored) as the full-width character;
+// any other code unchanged.
+std::uint16_t FullWidthCode(std::uint16_t code);
+
 // The canonical code of the look-alike group of `code`, or `code` itself.
 std::uint16_t CanonicalCode(std::uint16_t code);
 

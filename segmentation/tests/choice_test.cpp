@@ -15,21 +15,6 @@ constexpr std::uint16_t kKuchi = 0x8CFB;  // 口, a look-alike of ロ
 constexpr std::uint16_t kKai = 0x89F1;    // 回
 constexpr std::uint16_t kA = 0x82A0, kB = 0x82A4, kC = 0x82A6;
 
-// Single-stroke elements 51 wide and 100 high, at the given left edges.
-struct Ladder : RunFixture {
-    explicit Ladder(std::vector<int> lefts, int c = 100) : RunFixture(c), xs(std::move(lefts)) {
-        for (int x : xs) page.Line(x, 0, x + 50, 99);
-    }
-    void Group(int k, Answer a) { rec.Script(Mode::Normal, xs[0], 0, k, a); }
-    void Extension(int from, int strokes, Answer a) { rec.Script(Mode::Normal, xs[from], 0, strokes, a); }
-    std::uint16_t Choose() {
-        RunContext& ctx = Context(std::vector<int>(xs.size(), 1));
-        return ChooseByRecognition(ctx);
-    }
-    const Decision& decision() const { return ctx->decision; }
-    std::vector<int> xs;
-};
-
 TEST(Choice, SingleElementIsReadOnceWhateverItsMeasure) {
     Ladder l({0});
     l.Group(1, {1, kA, 90.0});
@@ -152,6 +137,33 @@ TEST(Choice, WideGapInsideTheLargerGroupingIsRealValued) {
         RunContext& ctx = f.Context({3, 2, 2});
         ASSERT_EQ(ctx.elements.at(1).gap, 15);
         EXPECT_EQ(ChooseByRecognition(ctx), width == 30 ? kA : kB) << width;
+    }
+}
+
+TEST(Choice, WideGapSeesTheElementPastACut) {
+    // Elements of 3, 2 and 2 strokes, 30 wide and 15 apart, groupings 1 and 2
+    // measured 20 and 22. The third element is cut off the candidates, by a
+    // gap above Size08 or by an extent above 4 c, but is still the element
+    // after the larger grouping: 15 / 75 > 0.19 with 2 strokes on each side
+    // keeps the smaller grouping (else the gap of 15 <= 20 takes the larger).
+    struct Case {
+        const char* cut;
+        int gap, width;
+    };
+    for (Case cs : {Case {"gap", 81, 30}, Case {"extent", 15, 311}}) {
+        RunFixture f(100);
+        f.page.Line(0, 0, 0, 99).Line(14, 0, 14, 99).Line(29, 0, 29, 99);
+        f.page.Line(45, 0, 45, 99).Line(74, 0, 74, 99);
+        const int x = 75 + cs.gap;
+        f.page.Line(x, 0, x, 99).Line(x + cs.width - 1, 0, x + cs.width - 1, 99);
+        f.rec.Script(Mode::Normal, 0, 0, 3, {1, kA, 20.0});
+        f.rec.Script(Mode::Normal, 0, 0, 5, {1, kB, 22.0});
+        RunContext& ctx = f.Context({3, 2, 2});
+        ASSERT_EQ(ctx.elements.at(2).width, cs.width) << cs.cut;
+        EXPECT_EQ(ChooseByRecognition(ctx), kA) << cs.cut;
+        EXPECT_EQ(ctx.decision.elementCount, 1) << cs.cut;
+        EXPECT_EQ(ctx.elements.count(), 2) << cs.cut;
+        EXPECT_EQ(f.CallsWith(Mode::Normal, 7), 0) << cs.cut << ": the cut grouping is not read";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "choice.h"
 #include "policy.h"
 #include "readings.h"
 #include "rules.h"
@@ -62,6 +63,21 @@ struct RunFixture {
     ScriptedRecognizer rec;
     std::unique_ptr<Reader> reader;
     std::unique_ptr<RunContext> ctx;
+};
+
+// Single-stroke elements 51 wide and 100 high, at the given left edges.
+struct Ladder : RunFixture {
+    explicit Ladder(std::vector<int> lefts, int c = 100) : RunFixture(c), xs(std::move(lefts)) {
+        for (int x : xs) page.Line(x, 0, x + 50, 99);
+    }
+    void Group(int k, Answer a) { rec.Script(Mode::Normal, xs[0], 0, k, a); }
+    void Extension(int from, int strokes, Answer a) { rec.Script(Mode::Normal, xs[from], 0, strokes, a); }
+    std::uint16_t Choose() {
+        RunContext& ctx = Context(std::vector<int>(xs.size(), 1));
+        return ChooseByRecognition(ctx);
+    }
+    const Decision& decision() const { return ctx->decision; }
+    std::vector<int> xs;
 };
 
 }  // namespace sorvan::test

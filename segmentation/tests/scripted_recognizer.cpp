@@ -17,7 +17,7 @@ int ScriptedRecognizer::Answer(Mode mode, int n, const PenPoint* p, Candidate* o
     const int x = n > 0 ? p[0].x : 0, y = n > 0 ? p[0].y : 0;
     const std::uint16_t entry = static_cast<std::uint16_t>(static_cast<unsigned char>(out[0].text[0]) << 8 |
                                                            static_cast<unsigned char>(out[0].text[1]));
-    calls.push_back({mode, x, y, strokes, entry});
+    calls.push_back({mode, x, y, strokes, entry, n});
     if (n < 2) return -5;
     auto it = answers_.find({mode, x, y, strokes});
     if (it == answers_.end()) {

@@ -27,6 +27,7 @@ struct Call {
     Mode mode;
     int x, y, strokes;
     std::uint16_t onEntry0;  // code in candidate 0 when the call began
+    int records = 0;
 };
 
 class ScriptedRecognizer : public Recognizer {

@@ -28,6 +28,21 @@ Surface Pattern(int w, int h) {
     return s;
 }
 
+FormSpec FixedForm(std::string name, QSize outer, QSize client) {
+    FormSpec spec;
+    spec.name = std::move(name);
+    spec.outer = outer;
+    spec.client = client;
+    return spec;
+}
+
+ControlSpec Picture(std::string name, QRect rect) {
+    ControlSpec c;
+    c.name = std::move(name);
+    c.rect = rect;
+    return c;
+}
+
 }  // namespace
 
 TEST(BmpFile, PageSizedFileHasTheExactHeader) {
@@ -172,8 +187,10 @@ TEST(CellText, GlyphsStayInTheirRowsAndTakeTheTextColourExactly) {
 
 TEST(Forms, ControlsAndFormsAreFoundByIndexAndByNameInAnyCase) {
     Runtime rt;
-    FormSpec spec{"MAINFORM", "caption", QSize(300, 200), QSize(294, 171), QSize(400, 171), true, false, false, "", {
-        {"Picture1", QRect(0, 0, 100, 50)}, {"PICTURE2", QRect(100, 0, 50, 50)}}};
+    FormSpec spec = FixedForm("MAINFORM", QSize(300, 200), QSize(294, 171));
+    spec.caption = "caption";
+    spec.canvas = QSize(400, 171);
+    spec.controls = {Picture("Picture1", QRect(0, 0, 100, 50)), Picture("PICTURE2", QRect(100, 0, 50, 50))};
     Form& f = rt.LoadForm(spec);
     EXPECT_EQ(&rt.FormNamed("mainForm"), &f);
     EXPECT_EQ(&rt.FormAt(0), &f);
@@ -196,7 +213,7 @@ TEST(Forms, ControlsAndFormsAreFoundByIndexAndByNameInAnyCase) {
 
 TEST(Forms, ClosingAShownFormEndsTheProgramAndWaitingThenThrows) {
     Runtime rt;
-    Form& f = rt.LoadForm(FormSpec{"F", "", QSize(100, 100), QSize(94, 71), {}, true, false, false, "", {}});
+    Form& f = rt.LoadForm(FixedForm("F", QSize(100, 100), QSize(94, 71)));
     f.Show();
     rt.DoEvents();
     EXPECT_FALSE(rt.Ended());

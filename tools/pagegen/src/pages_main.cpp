@@ -1,12 +1,15 @@
-// sorvan-pages: the segmentation library's accuracy on whole pages.
+// sorvan-pages: the segmentation's accuracy on whole pages.
 //
 //   sorvan-pages [--pages N] [--lines N] [--chars N] [--seed N] [--corpus FILE]
 //                [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict] [--verbose]
+//                [--engine library|builtin] [--data FOLDER]
 //
 // Writes N handwritten pages (lines of characters taken in turn from the
 // corpus, handwriting variants whose seeds no training set uses), runs each
 // through Sorvan_Exe of the libSorvan.so beside the program (on the data
-// tree beside it), aligns the returned grid with the line and column of
+// tree beside it, or in --data FOLDER), or with --engine builtin through
+// inkmoor's built-in engine on the recognition library and the pair table
+// of that tree, aligns the returned grid with the line and column of
 // every written character and prints the share that came back right, per
 // page and overall; the last line reads
 //   pages: chars_right=96.10% n=1000 pages=20
@@ -22,6 +25,8 @@
 #include <vector>
 
 #include "Sorvan.h"
+#include "engine/page_engine.h"
+#include "engine/pair_file.h"
 #include "pagegen/page_layout.h"
 #include "pagegen/page_score.h"
 #include "platform/module_path.h"
@@ -32,15 +37,24 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: sorvan-pages [--pages N] [--lines N] [--chars N] [--seed N] [--corpus FILE]\n"
-                 "                    [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict] [--verbose]\n");
+                 "                    [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict] [--verbose]\n"
+                 "                    [--engine library|builtin] [--data FOLDER]\n");
     return 2;
 }
 
-// The folder of the loaded libSorvan.so as a Shift-JIS base path ending in
-// a backslash, as the library expects it.
-std::string LibraryFolder() {
-    return platform::SjisFolder(platform::ModuleFolder(reinterpret_cast<const void*>(&Sorvan_Open)))
-        .value_or(std::string());
+// The folder (UTF-8, ending in '/') of the loaded libSorvan.so.
+std::string LibraryFolder() { return platform::ModuleFolder(reinterpret_cast<const void*>(&Sorvan_Open)); }
+
+// The built-in engine's page as the library's text: the used rectangle.
+pagegen::GridText UsedRectangle(const inkmoor::engine::PageResult& r) {
+    pagegen::GridText g;
+    g.cols = r.cols - r.usedMinCol;
+    g.rows = r.rows - r.usedMinRow;
+    g.cells.assign(static_cast<std::size_t>(g.cols) * static_cast<std::size_t>(g.rows), 0x8140);
+    for (const auto& c : r.cells)
+        g.cells[static_cast<std::size_t>(c.row - r.usedMinRow) * static_cast<std::size_t>(g.cols) +
+                static_cast<std::size_t>(c.col - r.usedMinCol)] = c.code;
+    return g;
 }
 
 std::string RowText(const pagegen::GridText& g, int row) {
@@ -59,7 +73,7 @@ std::string RowText(const pagegen::GridText& g, int row) {
 int main(int argc, char** argv) {
     int pages = 20, lines = 5, chars = 10;
     std::uint64_t seed = 1;
-    std::string corpusPath = PAGEGEN_CORPUS, archive = PAGEGEN_KANJIVG, saveDir;
+    std::string corpusPath = PAGEGEN_CORPUS, archive = PAGEGEN_KANJIVG, saveDir, dataDir, engineName = "library";
     bool verbose = false;
     auto reading = pagegen::Reading::ByDesign;
     for (int i = 1; i < argc; ++i) {
@@ -77,9 +91,13 @@ int main(int argc, char** argv) {
         else if (a == "--save") saveDir = value();
         else if (a == "--strict") reading = pagegen::Reading::Strict;
         else if (a == "--verbose") verbose = true;
+        else if (a == "--engine") engineName = value();
+        else if (a == "--data") dataDir = value();
         else return Usage();
     }
     if (pages < 1 || lines < 1 || chars < 1 || lines > 40 || chars > 40) return Usage();
+    if (engineName != "library" && engineName != "builtin") return Usage();
+    const bool builtIn = engineName == "builtin";
 
     std::ifstream in(corpusPath);
     if (!in) {
@@ -99,12 +117,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sorvan-pages: %s\n", error.c_str());
         return 1;
     }
-    const std::string base = LibraryFolder();
-    const int opened = base.empty() ? -11 : Sorvan_Open(base.c_str());
+    if (dataDir.empty()) dataDir = LibraryFolder();
+    if (!dataDir.empty() && dataDir.back() != '/') dataDir += '/';
+    const std::string base = platform::SjisFolder(dataDir).value_or(std::string());
+    const int opened = base.empty() ? -11 : builtIn ? Scrivan_Library_Open(base.c_str()) : Sorvan_Open(base.c_str());
     if (opened < 0) {
-        std::fprintf(stderr, "sorvan-pages: the segmentation library did not open (result %d)\n", opened);
+        std::fprintf(stderr, "sorvan-pages: the %s library did not open (result %d)\n",
+                     builtIn ? "recognition" : "segmentation", opened);
         return 1;
     }
+    // The built-in engine's horizontal pair table, read from the data tree.
+    inkmoor::engine::PairFile pairs;
+    if (builtIn) {
+        pairs = inkmoor::engine::ReadPairFile(dataDir + "文字認識ライブラリ/辞書横");
+        if (!pairs.problem.empty()) {
+            std::fprintf(stderr, "sorvan-pages: %s\n", pairs.problem.c_str());
+            Scrivan_Library_Close();
+            return 1;
+        }
+    }
+    inkmoor::engine::PageEngine engine(pairs.records,
+                                       inkmoor::engine::RecognitionEntries {&Scrivan_Pattern_Recognition, &Daze_Pat_Recoh});
     if (!saveDir.empty()) std::filesystem::create_directories(saveDir);
 
     long right = 0, total = 0;
@@ -125,23 +158,32 @@ int main(int argc, char** argv) {
                                                                   static_cast<std::streamsize>(bytes.size()));
             std::ofstream(stem + ".truth.tsv") << pagegen::EncodeGroundTruth(page);
         }
-        int perLine = 0, lineCount = 0;
-        const int r = Sorvan_Exe(static_cast<int>(page.points.size()), page.points.data(), &perLine, &lineCount, out.data());
+        int perLine = 0, lineCount = 0, r = 0;
         pagegen::GridText grid;
-        if (r >= 1) grid = pagegen::DecodeGrid(out.data(), perLine, lineCount);
-        else ++failed;
+        if (builtIn) {
+            const auto result = engine.RecognisePage(page.points);
+            r = result.outcome == inkmoor::engine::PageResult::Outcome::Read ? 1 : result.recogResult;
+            if (r >= 1) grid = UsedRectangle(result);
+        } else {
+            r = Sorvan_Exe(static_cast<int>(page.points.size()), page.points.data(), &perLine, &lineCount, out.data());
+            if (r >= 1) grid = pagegen::DecodeGrid(out.data(), perLine, lineCount);
+        }
+        if (r < 1) ++failed;
         const auto score = pagegen::ScorePage(page.chars, grid, reading);
         right += score.right;
         total += score.total;
         std::printf("page %2d seed %llu: %d/%d right (%.1f%%)%s\n", p + 1, static_cast<unsigned long long>(options.seed),
                     score.right, score.total, score.total ? 100.0 * score.right / score.total : 0.0,
-                    r >= 1 ? "" : (" Sorvan_Exe failed: " + std::to_string(r)).c_str());
+                    r >= 1 ? "" : ((builtIn ? " the engine failed: " : " Sorvan_Exe failed: ") + std::to_string(r)).c_str());
         if (verbose) {
             for (int row = 0; row < grid.rows; ++row) std::printf("    | %s\n", RowText(grid, row).c_str());
             for (const auto& m : score.misses) std::printf("    %s\n", m.c_str());
         }
     }
-    Sorvan_Close();
+    if (builtIn)
+        Scrivan_Library_Close();
+    else
+        Sorvan_Close();
     std::printf("pages: chars_right=%.2f%% n=%ld pages=%d\n", total ? 100.0 * static_cast<double>(right) / static_cast<double>(total) : 0.0,
                 total, pages);
     return failed == 0 ? 0 : 1;

@@ -17,6 +17,10 @@ constexpr unsigned BlueOf(ColorRef c) { return (c >> 16) & 0xFFu; }
 // A pixel read outside a surface.
 constexpr ColorRef kInvalidColor = 0xFFFFFFFFu;
 
+// The forms runtime's 16-colour table by number (0 black, 1 grey 128,
+// 15 white, ...); numbers outside 0..15 give black.
+ColorRef PaletteColor(int n);
+
 constexpr ColorRef kBlack = Rgb(0, 0, 0);
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 

@@ -27,6 +27,9 @@ public:
     virtual QPoint CursorPos() const = 0;
     virtual WindowHandle WindowAt(QPoint screen) const = 0;
     virtual PointerReport LastReport(WindowHandle window) const = 0;
+    // The buttons as the whole system sees them now, whichever window the
+    // pointer is over (pos is the cursor's screen position).
+    virtual PointerReport AsyncButtons() const = 0;
     // Returns once input may have changed: processes pending window events
     // and, when there are none, waits for the next one.
     virtual void Wait() = 0;
@@ -34,7 +37,8 @@ public:
 
 // Pointer input from a script, for tests: every Wait takes the next frame.
 // A frame puts the cursor over `under` and reports `pos` and the buttons to
-// `owner` (the window holding the capture), or to `under` when owner is 0.
+// `owner` (the window holding the capture), or to `under` when owner is 0;
+// the frame's buttons are also the system-wide button state.
 // When the script runs out, Wait calls the exhausted handler.
 class ScriptedPointer : public PointerInput {
 public:
@@ -43,6 +47,7 @@ public:
         QPoint pos;
         bool left = false;
         WindowHandle owner = 0;
+        bool right = false;
     };
 
     void Push(const Frame& f) { frames_.push_back(f); }
@@ -58,6 +63,7 @@ public:
     QPoint CursorPos() const override { return cursor_; }
     WindowHandle WindowAt(QPoint) const override { return under_; }
     PointerReport LastReport(WindowHandle window) const override;
+    PointerReport AsyncButtons() const override { return {cursor_, left_, right_}; }
     void Wait() override;
 
 private:
@@ -65,6 +71,7 @@ private:
     std::map<WindowHandle, PointerReport> reports_;
     WindowHandle under_ = 0;
     QPoint cursor_;
+    bool left_ = false, right_ = false;
     std::size_t waits_ = 0;
     std::function<void()> exhausted_;
     std::function<void()> observer_;

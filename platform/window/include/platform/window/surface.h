@@ -14,6 +14,13 @@ namespace platform {
 class Surface {
 public:
     Surface() = default;
+    // Copies and moves take the pixels and the background colour; a change
+    // listener stays with the object that set it (a window's surface that is
+    // assigned a picture keeps showing it, a copy of it shows nowhere).
+    Surface(const Surface& o) : image_(o.image_), back_(o.back_) {}
+    Surface(Surface&& o) noexcept : image_(std::move(o.image_)), back_(o.back_) {}
+    Surface& operator=(const Surface& o);
+    Surface& operator=(Surface&& o) noexcept;
     // A surface of w x h pixels cleared to `back`.
     Surface(int w, int h, ColorRef back = kWhite);
     // Takes the pixels of `image` (converted to 24-bit colour).
@@ -51,6 +58,19 @@ public:
     // A new surface holding the w x h block at (x, y); parts outside this
     // surface take its background colour.
     Surface Copy(int x, int y, int w, int h) const;
+    // Copies the sw x sh block of `src` at (sx, sy) onto the dw x dh block
+    // at (dx, dy), scaling it (nearest pixel; no smoothing).
+    void StretchBlit(const Surface& src, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
+    // A 1-pixel line from (x0, y0) to (x1, y1); the end point itself is not
+    // drawn, as the window system draws lines (a polyline's segments thus
+    // join without overlap).
+    void Line(int x0, int y0, int x1, int y1, ColorRef c);
+    // A 1-pixel rectangle outline with corners (x0, y0) and (x1, y1), both
+    // included, in any order.
+    void FrameRect(int x0, int y0, int x1, int y1, ColorRef c);
+    // Grows (never shrinks) the surface to at least w x h, keeping its
+    // pixels; new pixels take the background colour.
+    void EnsureSize(int w, int h);
 
     const QImage& Image() const { return image_; }
     bool operator==(const Surface& other) const { return image_ == other.image_; }

@@ -1,0 +1,106 @@
+// libDigitalPen.so: our stand-in for the airpen's pen library. It plays the
+// scenario file named by the environment variable DIGITALPEN_SCENARIO (the
+// format is described in scenario.h); without the variable the pen reports
+// itself as not connected (-12). The scenario is read anew by every
+// DigitalPen_Open, so one process can play several scenarios in turn.
+#include "DigitalPen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "scenario.h"
+
+namespace {
+
+constexpr std::int32_t kNotConnected = -12;
+constexpr std::int32_t kNotUsable = -1;
+constexpr std::int32_t kNoUsbLink = -2;
+
+struct Pen {
+    std::optional<digitalpen::Player> player;
+    std::filesystem::path scenarioFolder;
+    bool open = false;
+};
+
+Pen& ThePen() {
+    static Pen pen;
+    return pen;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t DigitalPen_Open(int32_t /*window*/) {
+    Pen& pen = ThePen();
+    pen.open = false;
+    pen.player.reset();
+    const char* name = std::getenv("DIGITALPEN_SCENARIO");
+    if (name == nullptr || *name == '\0') return kNotConnected;
+    std::ifstream in(name, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "DigitalPen: %s: cannot read the scenario\n", name);
+        return kNotUsable;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto scenario = digitalpen::ParseScenario(text.str(), &error);
+    if (!scenario) {
+        std::fprintf(stderr, "DigitalPen: %s: %s\n", name, error.c_str());
+        return kNotUsable;
+    }
+    pen.scenarioFolder = std::filesystem::path(name).parent_path();
+    pen.player.emplace(std::move(*scenario));
+    const std::int32_t result = pen.player->NextOpenResult();
+    pen.open = result == 1;
+    return result;
+}
+
+int32_t DigitalPen_Close(void) {
+    ThePen().open = false;
+    return 1;
+}
+
+int32_t DigitalPen_GetData(int16_t* status, int16_t* x, int16_t* y) {
+    Pen& pen = ThePen();
+    if (!pen.open || status == nullptr || x == nullptr || y == nullptr) return 0;
+    digitalpen::Sample s;
+    if (pen.player->NextSample(&s) != 1) return 0;
+    *status = s.status;
+    *x = s.x;
+    *y = s.y;
+    return 1;
+}
+
+int32_t DigitalPen_UpLoad(void) {
+    Pen& pen = ThePen();
+    if (!pen.open) return kNoUsbLink;
+    const auto t = pen.player->NextUpload();
+    if (!t) return kNoUsbLink;
+    if (t->result == 1) {
+        std::filesystem::path from(t->file);
+        if (from.is_relative()) from = pen.scenarioFolder / from;
+        std::error_code ec;
+        std::filesystem::copy_file(from, "temp@work", std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            std::fprintf(stderr, "DigitalPen: upload of %s: %s\n", from.c_str(), ec.message().c_str());
+            return kNotUsable;
+        }
+    }
+    return t->result;
+}
+
+int32_t DigitalPen_Erase(void) {
+    Pen& pen = ThePen();
+    if (!pen.open) return kNoUsbLink;
+    const auto t = pen.player->NextErase();
+    return t ? t->result : kNoUsbLink;
+}
+
+}  // extern "C"

@@ -1,0 +1,50 @@
+#include "engine/pair_file.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace inkmoor::engine {
+
+PairFile ReadPairFile(const std::string& path) {
+    PairFile f;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        f.missing = true;
+        f.problem = "ペアテーブル " + path + " を開けません。";
+        return f;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        f.problem = "ペアテーブル " + path + " を読めません。";
+        return f;
+    }
+    const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+    if (size % 6 != 0) {
+        f.problem = "ペアテーブル " + path + " の大きさ " + std::to_string(size) +
+                    " バイトは 6 バイトのレコードの整数倍ではありません。";
+        return f;
+    }
+    if (size / 6 > kMaxPairRecords) {
+        f.problem = "ペアテーブル " + path + " のレコード数 " + std::to_string(size / 6) + " は " +
+                    std::to_string(kMaxPairRecords) + " を超えています。";
+        return f;
+    }
+    f.records.resize(static_cast<std::size_t>(size / 6));
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < f.records.size(); ++i)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::size_t at = i * 6 + k * 2;
+            f.records[i][k] = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[at] | (p[at + 1] << 8)));
+        }
+    return f;
+}
+
+bool HasPair(std::span<const PairEntry> table, std::uint16_t first, std::uint16_t second, std::uint16_t whole) {
+    for (const PairEntry& e : table)
+        if (static_cast<std::uint16_t>(e[0]) == first && static_cast<std::uint16_t>(e[1]) == second &&
+            static_cast<std::uint16_t>(e[2]) == whole)
+            return true;
+    return false;
+}
+
+}  // namespace inkmoor::engine

@@ -1,0 +1,39 @@
+#include "engine/work_window.h"
+
+#include "platform/sjis.h"
+#include "platform/window/colour.h"
+
+namespace inkmoor::engine {
+
+void WorkWindow::Show() { work_.Show(); }
+
+void WorkWindow::Clear() {
+    work_.Cls();
+    nextLine_ = 0;
+}
+
+void WorkWindow::Print(const std::string& sjisLine) {
+    work_.Print(0, nextLine_ * kLineHeight, platform::SjisToUtf8(sjisLine).value_or("?"));
+    ++nextLine_;
+}
+
+void WorkWindow::Draw(const Strokes& strokes) {
+    const platform::ColorRef ink = platform::PaletteColor(0);
+    for (const auto& stroke : strokes)
+        for (std::size_t i = 0; i < stroke.size(); ++i) {
+            const auto& from = stroke[i == 0 ? 0 : i - 1];
+            const auto& to = stroke[i];
+            work_.Canvas().Line(from.first, from.second, to.first, to.second, ink);
+            work_.Canvas().SetPixel(to.first, to.second, ink);
+        }
+}
+
+std::string WorkWindow::WaitKey() {
+    while (work_.Keys().Empty()) {
+        if (runtime_.Ended()) return "";
+        runtime_.WaitForInput();
+    }
+    return work_.Keys().Read();
+}
+
+}  // namespace inkmoor::engine

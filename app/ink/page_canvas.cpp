@@ -1,0 +1,83 @@
+#include "ink/page_canvas.h"
+
+#include <algorithm>
+
+#include "ink/errors.h"
+#include "ink/ink_line.h"
+#include "platform/window/message_box.h"
+
+namespace inkmoor::ink {
+
+platform::Surface& PageCanvas(InkEnv& env) {
+    if (static_cast<int>(env.bitmaps.size()) <= kBitmapPageCanvas) RaiseError(kSubscriptError, "the page canvas is missing");
+    platform::Surface& canvas = env.bitmaps[kBitmapPageCanvas];
+    if (canvas.Empty()) canvas = platform::Surface(kCanvasSize, kCanvasSize);
+    return canvas;
+}
+
+void DrawStrokeSegment(const InkState& ink, InkEnv& env, int x1, int y1, int x2, int y2, bool onForm2) {
+    platform::Surface& canvas = PageCanvas(env);
+    platform::Surface& form = env.form2.Canvas();
+    const int dx = -ink.viewScrollX, dy = kToolStripHeight - ink.viewScrollY;
+    canvas.Line(x1, y1, x2, y2, kPageInkColour);
+    if (onForm2) form.Line(x1 + dx, y1 + dy, x2 + dx, y2 + dy, kPageInkColour);
+}
+
+void DrawCaptureSegment(const InkState& ink, InkEnv& env) {
+    platform::Surface& canvas = PageCanvas(env);
+    platform::Surface& form = env.form2.Canvas();
+    ForEachInkPixel(ink.mouseStartX, ink.mouseStartY, ink.mouseX, ink.mouseY, [&](int x, int y) {
+        const int px = x + ink.viewScrollX, py = y + ink.viewScrollY - kToolStripHeight;
+        if (px > 0 && px < ink.canvasWidth && py > 0 && py < ink.canvasHeight) {
+            form.SetPixel(x, y, kPageInkColour);
+            canvas.SetPixel(px, py, kPageInkColour);
+        }
+    });
+}
+
+std::int16_t Clip16(std::int64_t v) { return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32768, 32767)); }
+
+void ReadPointer(InkState& ink, const platform::PointerReport& report) {
+    ink.mouseX = Clip16(report.pos.x());
+    ink.mouseY = Clip16(report.pos.y());
+}
+
+void ReadPointerStart(InkState& ink, const platform::PointerReport& report) {
+    ReadPointer(ink, report);
+    ink.mouseStartX = ink.mouseX;
+    ink.mouseStartY = ink.mouseY;
+}
+
+void WaitForPointer(const InkState& ink, InkEnv& env) {
+    constexpr int kPenPollMs = 10;
+    env.runtime.WaitForInput(ink.penState == kPenReady ? kPenPollMs : -1);
+}
+
+bool RoomForRecords(InkState& ink, std::int32_t records) {
+    if (ink.penPointCount >= 0 && ink.penPointCount + records <= kPointCapacity) return true;
+    ink.pageFull = true;
+    return false;
+}
+
+void ReportPageFull(InkState& ink) {
+    if (!ink.pageFull) return;
+    ink.pageFull = false;
+    platform::ShowMessageBox({"ページの点が上限の 500001 点に達しました。\nこれより後の点は記録されません。",
+                              "ページ一杯", platform::MsgButtons::Ok, platform::MsgIcon::Critical});
+}
+
+void SetViewPointer(InkEnv& env, ViewPointer p) {
+    switch (p) {
+        case ViewPointer::SizeAll: env.form2.SetCursor(platform::CursorShape::SizeAll); break;
+        case ViewPointer::Wait: env.form2.SetCursor(platform::CursorShape::Busy); break;
+        case ViewPointer::Arrow: env.form2.SetCursor(platform::CursorShape::Arrow); break;
+    }
+}
+
+void StopBox(InkEnv& env, const char* title, const std::string& text) {
+    const auto answer =
+        platform::ShowMessageBox({text, title, platform::MsgButtons::Ok, platform::MsgIcon::Critical});
+    env.msgAnswer = static_cast<std::uint8_t>(answer);
+}
+
+}  // namespace inkmoor::ink

@@ -1,0 +1,46 @@
+// Writing new page files into a device folder (internal to the ink room):
+// the page names of the day, the free-number search, the exclusive create
+// that never replaces or follows anything, and the refresh of the page
+// browser after a category gained pages.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ink/env.h"
+#include "ink/state.h"
+
+namespace inkmoor::ink {
+
+inline constexpr int kHighestPageNumber = 9999;
+
+// n as four digits ("0001").
+std::string FourDigits(int n);
+
+// The device folder of category n on disk, made when missing; sets
+// ink.deviceFolder and ink.pageNameBase (the folder's "Page" + YYMMDD + "-").
+// Raises a file error when the folder cannot be made.
+std::string PrepareDeviceFolder(InkState& ink, const InkEnv& env, int n);
+
+// What a page number's name holds in a device folder, for a page of the
+// given bytes: nothing (Free), the same page (Same: a regular file of
+// exactly these bytes), or anything else (Taken: another page, a folder, a
+// symbolic link, or a name that has no spelling on disk).
+enum class PageSlot { Free, Same, Taken };
+PageSlot ExaminePageSlot(const std::string& nativePath, const std::string& bytes);
+
+// The path on disk of page `number` of the start-up date in the folder of
+// the last PrepareDeviceFolder; nullopt when the name has no spelling.
+std::optional<std::string> PagePathOnDisk(const InkState& ink, int number);
+
+// Creates the page file (never over an existing name, never through a
+// symbolic link) and writes the bytes in one write. False when that fails;
+// a partly written file is removed again.
+bool WriteNewPageFile(const std::string& nativePath, const std::string& bytes);
+
+// After pages of category n were added: re-index n, show the page browser
+// on that category (its list redrawn from the top).
+void RefreshCategory(InkState& ink, InkEnv& env, int n);
+
+}  // namespace inkmoor::ink

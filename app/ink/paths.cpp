@@ -1,0 +1,43 @@
+#include "ink/paths.h"
+
+#include "platform/sjis.h"
+
+namespace inkmoor::ink {
+
+std::string DiskPath(std::string_view sjisPath) {
+    auto native = platform::NativePath(sjisPath);
+    if (!native) FileError("a file name has no spelling on disk");
+    return *native;
+}
+
+std::vector<std::string_view> SjisChars(std::string_view s) {
+    std::vector<std::string_view> out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const std::size_t n = lead && i + 1 < s.size() ? 2 : 1;
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string SjisMid(std::string_view sjis, std::size_t first, std::size_t last) {
+    std::string out;
+    const auto chars = SjisChars(sjis);
+    for (std::size_t k = first; k <= last && k <= chars.size(); ++k) out += chars[k - 1];
+    return out;
+}
+
+std::optional<std::string> JoinComponent(std::string_view folder, std::string_view name) {
+    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return std::nullopt;
+    for (std::string_view c : SjisChars(name))
+        if (c == "\\" || c == "/") return std::nullopt;  // a trail byte 0x5C of a double-byte character is not a separator
+    std::string path(folder);
+    const auto chars = SjisChars(path);
+    if (chars.empty() || chars.back() != "\\") path += '\\';
+    path += name;
+    return path;
+}
+
+}  // namespace inkmoor::ink

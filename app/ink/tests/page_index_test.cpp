@@ -1,0 +1,112 @@
+// The page index of device folders holding the sample pages.
+#include "ink_fixture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace inkmoor::ink::testing {
+namespace {
+
+using PageIndex = InkFixture;
+
+std::vector<std::string> Rows(const InkState& ink, int n) {
+    return {ink.categoryRows[n].begin(), ink.categoryRows[n].begin() + ink.categoryRowCount[n]};
+}
+
+TEST_F(PageIndex, SamplePagesOfTheFourFolders) {
+    const std::string page = PageBytes({{1, 1, 1}, {2, 2, 2}, {3, 2, 2}});
+    for (const char* name : {"Page070601-0001.dat", "Page070601-0002.dat", "Page070531-0001.dat"})
+        WriteFile(DeviceFolder(0) / name, page);
+    WriteFile(DeviceFolder(1) / "Page070530-0001.dat", page);
+    WriteFile(DeviceFolder(2) / "Page070529-0001.dat", page);
+    WriteFile(DeviceFolder(2) / "Page070528-0001.dat", page);
+    // Not listed: wrong case, wrong length, no '-', a link, a name with "..".
+    for (const char* name : {"page070601-0003.dat", "Page070601-0003.DAT", "Page070601-003.dat", "Page070601-00003.dat",
+                             "Page070601_0003.dat", "Page0706..-0003.dat"})
+        WriteFile(DeviceFolder(0) / name, page);
+    ASSERT_EQ(::symlink((DeviceFolder(2) / "Page070529-0001.dat").c_str(), (DeviceFolder(0) / "Page070601-0009.dat").c_str()), 0);
+    // Listed: letters in the date and number positions.
+    WriteFile(DeviceFolder(1) / "Page07ab01-00x1.dat", page);
+
+    BuildPageIndex(ink_, *env_);
+    EXPECT_EQ(ink_.categoryFileCount[0], 3);
+    EXPECT_EQ(Rows(ink_, 0), (std::vector<std::string>{"070601", "Page070601-0002.dat", "Page070601-0001.dat", "070531",
+                                                        "Page070531-0001.dat"}));
+    EXPECT_EQ(ink_.categoryRows[0].size(), 3u + 151u);
+    EXPECT_EQ(ink_.indexBitmapHeight[0], 520);
+    EXPECT_EQ(bitmaps_[kBitmapIndex0].Height(), 520);
+    EXPECT_EQ(bitmaps_[kBitmapIndex0].Width(), 160);
+    EXPECT_EQ(Rows(ink_, 1), (std::vector<std::string>{"07ab01", "Page07ab01-00x1.dat", "070530", "Page070530-0001.dat"}));
+    EXPECT_EQ(ink_.categoryFileCount[2], 2);
+    EXPECT_EQ(ink_.categoryFileCount[3], 0);
+    EXPECT_EQ(ink_.browserRows.size(), 3u + 151u);
+    EXPECT_EQ(ink_.browserCategory, 0);
+
+    // Row texts are drawn: the date row's band is not blank.
+    const platform::Surface& index = bitmaps_[kBitmapIndex0];
+    bool inked = false;
+    for (int y = 8; y < 28 && !inked; ++y)
+        for (int x = 40; x < 160 && !inked; ++x) inked = index.Pixel(x, y) != platform::kWhite;
+    EXPECT_TRUE(inked);
+
+    // A rebuild of one folder after its last page went.
+    for (const char* name : {"Page070530-0001.dat", "Page07ab01-00x1.dat"}) fs::remove(DeviceFolder(1) / name);
+    IndexDeviceFolder(ink_, *env_, 1);
+    SizePageIndex(ink_);
+    EXPECT_EQ(ink_.categoryFileCount[1], 0);
+}
+
+TEST_F(PageIndex, HeightGrowsPastTwentyTwoRows) {
+    const std::string page = PageBytes({{1, 1, 1}, {2, 2, 2}, {3, 2, 2}});
+    for (int d = 1; d <= 10; ++d)
+        for (int k = 1; k <= (d <= 5 ? 3 : 2); ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Page0706%02d-%04d.dat", d, k);
+            WriteFile(DeviceFolder(3) / name, page);
+        }
+    BuildPageIndex(ink_, *env_);
+    EXPECT_EQ(ink_.categoryFileCount[3], 25);
+    EXPECT_EQ(ink_.categoryRowCount[3], 35);
+    EXPECT_EQ(ink_.indexBitmapHeight[3], 780);
+}
+
+}  // namespace
+}  // namespace inkmoor::ink::testing
+
+namespace inkmoor::ink::testing {
+namespace {
+
+// The sample pages the build writes into the output folder: indexed into
+// their device folders, every one opens and replays without a box.
+TEST_F(PageIndex, TheSevenSamplePagesOpenCleanly) {
+    const std::pair<const char*, int> samples[] = {
+        {"Page070601-0001.dat", 0}, {"Page070601-0002.dat", 0}, {"Page070531-0001.dat", 1}, {"Page070530-0001.dat", 1},
+        {"Page070529-0001.dat", 2}, {"Page070528-0001.dat", 2}, {"Page070527-0001.dat", 3}};
+    for (const auto& [name, n] : samples) {
+        const fs::path file = fs::path(SAMPLE_PAGE_FOLDER) / name;
+        if (!fs::exists(file)) GTEST_SKIP() << file << " is not built";
+        fs::copy_file(file, DeviceFolder(n) / name);
+    }
+    BuildPageIndex(ink_, *env_);
+    EXPECT_EQ(ink_.categoryFileCount[0], 2);
+    EXPECT_EQ(ink_.categoryRowCount[1], 4);  // two days of TechNote pages
+    for (const auto& [name, n] : samples) {
+        SwitchCategoryTab(ink_, *env_, n);
+        const auto row = std::find(ink_.browserRows.begin(), ink_.browserRows.end(), name);
+        ASSERT_NE(row, ink_.browserRows.end()) << name;
+        ink_.listSelection = static_cast<std::int16_t>(row - ink_.browserRows.begin());
+        OpenPageFile(ink_, *env_);
+        EXPECT_TRUE(boxes_.empty()) << name << ": " << (boxes_.empty() ? "" : boxes_.front());
+        EXPECT_EQ(ink_.dataKind, n + 1) << name;
+        EXPECT_GT(ink_.penPointCount, 100) << name;
+        EXPECT_EQ(ink_.committedPointCount, ink_.penPointCount) << name;
+        // The page fits the canvas at the kind's scale.
+        EXPECT_GE(ink_.pageMinX, 0) << name;
+        EXPECT_LT(ink_.pageMaxX, kCanvasSize) << name;
+        EXPECT_LT(ink_.pageMaxY, kCanvasSize) << name;
+    }
+}
+
+}  // namespace
+}  // namespace inkmoor::ink::testing

@@ -1,0 +1,93 @@
+#include "ink/work_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "ink/errors.h"
+
+namespace inkmoor::ink {
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, const char* step) {
+    FileError(path + ": " + step + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+WorkFile::~WorkFile() { Close(); }
+
+void WorkFile::Create(const std::string& nativePath) {
+    Close();
+    path_ = nativePath;
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) Fail(path_, "cannot create the work file");
+}
+
+void WorkFile::Recreate() {
+    if (fd_ < 0) {
+        Create(path_);
+        return;
+    }
+    if (::ftruncate(fd_, 0) != 0) Fail(path_, "cannot empty the work file");
+}
+
+void WorkFile::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void WorkFile::CloseAndDelete() {
+    Close();
+    if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+std::int64_t WorkFile::Size() const {
+    if (fd_ < 0) return 0;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) Fail(path_, "cannot measure the work file");
+    return st.st_size;
+}
+
+void WorkFile::AppendWords(const std::int16_t* words, std::size_t count) {
+    if (fd_ < 0) FileError(path_ + ": the work file is not open");
+    std::string bytes(count * 2, '\0');
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto v = static_cast<std::uint16_t>(words[i]);
+        bytes[2 * i] = static_cast<char>(v & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(v >> 8);
+    }
+    // Always at the end, wherever a reload left the position.
+    off_t at = ::lseek(fd_, 0, SEEK_END);
+    if (at < 0) Fail(path_, "cannot position the work file");
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Fail(path_, "cannot write the work file");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::vector<std::int16_t> WorkFile::ReadAllWords() const {
+    std::vector<std::int16_t> words;
+    if (fd_ < 0) return words;
+    const std::int64_t size = Size();
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail(path_, "cannot read the work file");
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    words.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                             (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+    return words;
+}
+
+}  // namespace inkmoor::ink

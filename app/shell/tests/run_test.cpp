@@ -1,0 +1,313 @@
+// The running program: the data folder and the work files, strokes into the
+// work file, a page replayed from its file, the main loop's events, the
+// information panel, the shutdown and the lock against a second copy.
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "app_fixture.h"
+#include "ink/ink.h"
+#include "platform/sjis.h"
+#include "shell/data_folder.h"
+
+namespace inkmoor::shell::testing {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(DocumentsFolderTest, TheCurrentUsersDocumentsFolderOnly) {
+    char pattern[] = "/tmp/inkmoor-home-XXXXXX";
+    const std::string home = ::mkdtemp(pattern);
+    std::map<std::string, std::string> env;
+    auto getenv = [&env](const char* name) -> const char* {
+        auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+    };
+    // No configuration: ~/Documents.
+    EXPECT_EQ(DocumentsFolder(getenv, home), home + "/Documents");
+    // The user-dirs file of the configuration folder, $HOME expanded.
+    fs::create_directories(home + "/.config");
+    std::ofstream(home + "/.config/user-dirs.dirs") << "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                    << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    EXPECT_EQ(DocumentsFolder(getenv, home), home + "/Dokumente");
+    // $XDG_CONFIG_HOME moves the file; without a line there: ~/Documents.
+    env["XDG_CONFIG_HOME"] = home + "/elsewhere";
+    EXPECT_EQ(DocumentsFolder(getenv, home), home + "/Documents");
+    // The variable itself wins; a relative value is ignored.
+    env["XDG_DOCUMENTS_DIR"] = "relative/docs";
+    EXPECT_EQ(DocumentsFolder(getenv, home), home + "/Documents");
+    env["XDG_DOCUMENTS_DIR"] = "/srv/docs/";
+    EXPECT_EQ(DocumentsFolder(getenv, home), "/srv/docs");
+    // Without a home nothing is guessed.
+    EXPECT_EQ(DocumentsFolder(getenv, ""), "");
+    fs::remove_all(home);
+}
+
+TEST_F(ShellTest, StartUpMakesTheFoldersAndPutsBackTheSamplePages) {
+    PenScenario("open 1\n");
+    // A changed sample, a foreign page, and a link in place of a sample that
+    // points outside: the sample comes back, the rest is left alone.
+    const fs::path tablet = fs::path(data_) / "Tablet";
+    fs::create_directories(tablet);
+    std::ofstream(tablet / "Page070529-0001.dat") << "changed";
+    std::ofstream(tablet / "Page991231-0001.dat") << "foreign";
+    const fs::path outside = root_ / "outside.dat";
+    std::ofstream(outside) << "keep me";
+    fs::create_symlink(outside, tablet / "Page070528-0001.dat");
+    ASSERT_EQ(StartUp(), -1);
+
+    for (const char* name : kDeviceFolderNames) EXPECT_TRUE(fs::is_directory(fs::path(data_) / name)) << name;
+    for (const SamplePage& p : kSamplePages) {
+        const fs::path copy = fs::path(data_) / kDeviceFolderNames[static_cast<std::size_t>(p.device)] / p.name;
+        EXPECT_FALSE(fs::is_symlink(copy)) << p.name;
+        EXPECT_EQ(ReadAll(copy.string()), ReadAll(program_ + p.name)) << p.name;
+    }
+    EXPECT_EQ(ReadAll((tablet / "Page991231-0001.dat").string()), "foreign");
+    EXPECT_EQ(ReadAll(outside.string()), "keep me");
+    // The work file is there, empty; the current folder is the work folder.
+    EXPECT_TRUE(fs::exists(WorkFile()));
+    EXPECT_EQ(SizeOf(WorkFile()), 0u);
+    EXPECT_EQ(fs::current_path().string() + "/", work_);
+    // The page index holds the samples; the next tablet page is today's first.
+    EXPECT_EQ(app_->Ink().categoryFileCount[2], 3);  // two samples and the foreign page
+    EXPECT_NE(app_->Ink().nextTabletPage.find("-0001.dat"), std::string::npos);
+}
+
+TEST_F(ShellTest, ALeftoverWorkFileIsEmptiedAndADeviceNameTakenByAFileIsFatal) {
+    PenScenario("open 1\n");
+    std::ofstream(WorkFile()) << "left over from a crashed run";
+    ASSERT_EQ(StartUp(), -1);
+    EXPECT_EQ(SizeOf(WorkFile()), 0u);
+    app_.reset();
+
+    fs::remove_all(fs::path(data_) / "Technote");
+    std::ofstream(fs::path(data_) / "Technote") << "a file";
+    boxes_.clear();
+    MakeApp();
+    EXPECT_EQ(StartUp(), kExitFailure);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, kBugTitle);
+    EXPECT_FALSE(fs::exists(WorkFile()));
+}
+
+// Through the right-click menu into tablet input, then two strokes with the
+// mouse: each reaches the work file when its button is released.
+TEST_F(ShellTest, EachMouseStrokeReachesTheWorkFile) {
+    PenScenario("open 1\n");
+    ASSERT_EQ(StartUp(), -1);
+    const platform::WindowHandle form2 = Handle(kForm2);
+    popupAnswers_ = {"tablet"};
+    Frame(form2, 200, 200, false, true);
+    Frame(form2, 200, 200, false, false);
+    auto play = [&] {
+        while (pointer_.Pending() > 0) app_->MainLoopPass();
+    };
+    play();
+    ASSERT_EQ(popups_, std::vector<std::string>{"allmenu"});
+    EXPECT_EQ(app_->Ink().dataKind, kKindLiveTablet);
+    EXPECT_EQ(app_->Ink().toolMode, kToolTablet);
+    EXPECT_TRUE(app_->Shell().mainMenu.Checked("tablet"));
+    EXPECT_TRUE(app_->Shell().mainMenu.Enabled("save"));
+    EXPECT_EQ(Form(kForm2).Caption(), kTabletCaption);
+
+    StrokeOnForm2({{100, 100}, {110, 104}, {120, 110}, {130, 118}});
+    play();
+    const auto first = SizeOf(WorkFile());
+    EXPECT_GT(first, 0u);
+    EXPECT_EQ(first % 6, 0u);
+    StrokeOnForm2({{100, 200}, {140, 200}, {180, 205}});
+    play();
+    const auto second = SizeOf(WorkFile());
+    EXPECT_GT(second, first);
+    EXPECT_EQ(static_cast<std::int64_t>(second), app_->Ink().penPointCount * 6);
+    // The ink is on the page view.
+    bool inked = false;
+    for (int x = 95; x <= 135 && !inked; ++x)
+        for (int y = 95; y <= 125 && !inked; ++y) inked = Form(kForm2).Canvas().Pixel(x, y) != platform::kWhite &&
+                                                          Form(kForm2).Canvas().Pixel(x, y) != kForm2Colour;
+    EXPECT_TRUE(inked);
+
+    // Save stores the live page as today's next tablet page.
+    const std::string next = app_->Ink().nextTabletPage;
+    app_->Shell().commandWord = "save";
+    app_->RunMenuCommand();
+    EXPECT_TRUE(app_->Shell().pictures[2]->Visible());
+    EXPECT_EQ(app_->Ink().categoryFileCount[2], 3);
+    EXPECT_EQ(SizeOf(platform::NativePath(next).value()), second);
+
+    // The close request ends the program: the work file goes.
+    EXPECT_EQ(RunToEnd(), kExitNormal);
+    EXPECT_FALSE(fs::exists(WorkFile()));
+    EXPECT_EQ(app_->Pen().CloseCalls(), 1);
+}
+
+// The main loop polls the pen while it is ready: a pen stroke arrives
+// without any window event and reaches the work file.
+TEST_F(ShellTest, APenStrokeReachesTheWorkFileWithoutAnyWindowEvent) {
+    PenScenario("open 1\nidle 3\nsample 1 -1000 3000\nsample 2 -900 3100\nsample 2 -800 3300\nsample 3 -800 3300\n");
+    ASSERT_EQ(StartUp(), -1);
+    pointer_.SetExhaustedHandler({});
+    for (int pass = 0; pass < 50 && SizeOf(WorkFile()) == 0; ++pass) app_->MainLoopPass();
+    EXPECT_EQ(app_->Ink().dataKind, kKindLiveAirpen);
+    EXPECT_EQ(SizeOf(WorkFile()), 4u * 6);
+}
+
+TEST_F(ShellTest, APageIsReplayedFromItsFile) {
+    PenScenario("open 1\n");
+    ASSERT_EQ(StartUp(), -1);
+    ink::InkState& ink = app_->Ink();
+    ink::SwitchCategoryTab(ink, app_->InkEnvironment(), 2);
+    const std::string name = "Page070529-0001.dat";
+    int row = -1;
+    for (std::size_t i = 0; i < ink.browserRows.size(); ++i)
+        if (ink.browserRows[i] == name) row = static_cast<int>(i);
+    ASSERT_GE(row, 0);
+    ink.listSelection = static_cast<std::int16_t>(row);
+    ink::OpenPageFile(ink, app_->InkEnvironment());
+    const std::string page = ReadAll(program_ + name);
+    EXPECT_EQ(ink.dataKind, kKindTabletPage);
+    EXPECT_EQ(static_cast<std::size_t>(ink.penPointCount) * 6, page.size());
+    // The work file holds the page again, record for record (compared by
+    // size and point codes).
+    const std::string work = ReadAll(WorkFile());
+    ASSERT_EQ(work.size(), page.size());
+    for (std::size_t i = 0; i < page.size(); i += 6) ASSERT_EQ(work[i], page[i]) << "record " << i / 6;
+}
+
+TEST_F(ShellTest, ShutdownDeletesTheWorkFilesAndClosesTheLibraries) {
+    PenScenario("open 1\n");
+    ASSERT_EQ(StartUp(), -1);
+    for (const char* name : {"temp@work", "wkkk&oo&.bmp", "other.txt"}) std::ofstream(WorkFile(name)) << "x";
+    EXPECT_EQ(RunToEnd(), kExitNormal);
+    EXPECT_FALSE(fs::exists(WorkFile()));
+    EXPECT_FALSE(fs::exists(WorkFile("temp@work")));
+    EXPECT_FALSE(fs::exists(WorkFile("wkkk&oo&.bmp")));
+    EXPECT_TRUE(fs::exists(WorkFile("other.txt")));
+    EXPECT_EQ(app_->Shell().libResult, 1);  // Sorvan_Close answered
+    EXPECT_FALSE(app_->Recognition()->Loaded());
+    for (const SamplePage& p : kSamplePages)
+        EXPECT_TRUE(fs::exists(fs::path(data_) / kDeviceFolderNames[static_cast<std::size_t>(p.device)] / p.name));
+    EXPECT_FALSE(Form(kMainForm).Visible());
+}
+
+TEST_F(ShellTest, ARunTimeErrorInTheMainLoopShowsBugAndShutsDown) {
+    PenScenario("open 1\n");
+    MakeApp();
+    // Once the main loop runs: tablet input, one stroke in the work file, and
+    // a save whose target folder is gone.
+    pointer_.SetExhaustedHandler([this] {
+        ShellState& s = app_->Shell();
+        s.commandWord = "tablet";
+        app_->RunMenuCommand();
+        app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6);
+        fs::remove_all(fs::path(data_) / "Tablet");
+        s.commandWord = "save";
+        app_->RunMenuCommand();
+    });
+    EXPECT_EQ(app_->Run(), kExitFailure);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, kBugTitle);
+    EXPECT_EQ(boxes_[0].text, kBugText);
+    EXPECT_FALSE(fs::exists(WorkFile()));
+    EXPECT_FALSE(app_->Recognition()->Loaded());
+}
+
+TEST_F(ShellTest, ASecondCopyLeavesTheFirstOnesWorkFileAlone) {
+    PenScenario("open 1\n");
+    ASSERT_EQ(StartUp(), -1);
+    app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6);
+
+    platform::Runtime second_rt;
+    second_rt.SetMetrics(platform::ScreenMetrics::TestLayout());
+    AppOptions options;
+    options.folders = {program_, work_, data_};
+    App second(second_rt, options);
+    EXPECT_EQ(second.Run(), kExitAlreadyRunning);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, kAlreadyRunningText);
+    EXPECT_EQ(SizeOf(WorkFile()), 12u);
+
+    EXPECT_EQ(RunToEnd(), kExitNormal);
+    EXPECT_FALSE(fs::exists(WorkFile()));
+}
+
+TEST_F(ShellTest, EventProceduresStoreNumbersAndTheLoopTakesOnePerPass) {
+    PenScenario("open 1\n");
+    ASSERT_EQ(StartUp(), -1);
+    ShellState& s = app_->Shell();
+    platform::Form& main = Form(kMainForm);
+    platform::Form& form2 = Form(kForm2);
+    pointer_.SetExhaustedHandler({});
+
+    // The handwriting window refuses to close and nobody acts on it.
+    EXPECT_FALSE(form2.RequestClose());
+    EXPECT_EQ(s.eventCode, kEventForm2Close);
+    EXPECT_TRUE(form2.Visible());
+
+    // Two queued events run in two passes: FORM2's resize first.
+    app_->Ink().viewScrollX = 400;
+    app_->Ink().viewClientWidth = 800;
+    form2.SetOuterSize(900 + 8, 520);
+    while (rt_->EventsPending()) rt_->Yield();
+    rt_->Raise(form2, platform::Event::Resize);
+    rt_->Raise(main, platform::Event::LostFocus);
+    app_->MainLoopPass();
+    EXPECT_EQ(app_->Ink().viewScrollX, 300);
+    EXPECT_EQ(app_->Ink().viewClientWidth, 900);
+    EXPECT_EQ(app_->Text().focusState, 2);
+    app_->MainLoopPass();
+    EXPECT_EQ(app_->Text().focusState, 0);
+    rt_->Raise(main, platform::Event::GotFocus);
+    app_->MainLoopPass();
+    EXPECT_EQ(app_->Text().focusState, 1);
+    EXPECT_TRUE(main.CaretShown());
+
+    // The main window's close is refused and ends the program at the next pass.
+    EXPECT_FALSE(main.RequestClose());
+    EXPECT_EQ(s.eventCode, kEventMainClose);
+    EXPECT_TRUE(main.Visible());
+    try {
+        app_->MainLoopPass();
+        FAIL() << "no shutdown";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, kExitNormal);
+    }
+    EXPECT_FALSE(fs::exists(WorkFile()));
+}
+
+TEST_F(ShellTest, TheBusyPanelIsCentredAndAnyPressHidesIt) {
+    PenScenario("open 1\n");
+    ASSERT_EQ(StartUp(), -1);
+    ShellState& s = app_->Shell();
+    platform::Form& panel = Form(kMesBox);
+    s.mesBoxButtons[1]->Show();
+    s.msgTitle = "メモリユニット消去";
+    s.infoLine1 = "しばらくお待ち下さい。";
+    app_->ShowBusyPanel();
+    EXPECT_TRUE(panel.Visible());
+    EXPECT_EQ(panel.Position(), QPoint(327, 334));
+    EXPECT_EQ(panel.OuterSize(), QSize(370, 100));
+    EXPECT_EQ(panel.Caption(), "メモリユニット消去");
+    EXPECT_FALSE(s.mesBoxButtons[1]->Visible());
+    EXPECT_EQ(s.infoLine1Offset, 0);
+    // The single line lies 26 pixels down: ink in row 26..41 at x 60.., none above.
+    bool inked = false, above = false;
+    for (int x = 60; x < 200; ++x) {
+        for (int y = 26; y < 42; ++y) inked |= panel.Canvas().Pixel(x, y) == platform::kBlack;
+        for (int y = 14; y < 24; ++y) above |= panel.Canvas().Pixel(x, y) == platform::kBlack;
+    }
+    EXPECT_TRUE(inked);
+    EXPECT_FALSE(above);
+    // A right press on another program's window hides it.
+    Frame(0, 5, 5, false, true);
+    pointer_.SetExhaustedHandler({});
+    while (pointer_.Pending() > 0) app_->MainLoopPass();
+    app_->MainLoopPass();
+    EXPECT_FALSE(panel.Visible());
+}
+
+}  // namespace
+}  // namespace inkmoor::shell::testing

@@ -1,0 +1,63 @@
+// What the text-page routines need from outside: the runtime, the main
+// window and the controls on it that a press hides, the glyph surface, the
+// text canvas and the margin bitmap, the main window's client size as
+// start-up measured it, the shell's shared words of messages and library
+// results, and what the recognise command reads a page with.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScrivanEx.h"  // PenPoint
+#include "platform/window/forms.h"
+#include "platform/window/surface.h"
+
+namespace inkmoor::engine {
+class PageEngine;
+}
+
+namespace inkmoor::textpage {
+
+// Bitmap objects (the shell's Bitmaps array) that the text page uses.
+enum BitmapIndex : int {
+    kBitmapTextCanvas = 1,      // 1200 x 1200
+    kBitmapViewBackground = 7,  // (mainClientWidth - 40) x mainClientHeight, white
+    kBitmapPaperSwatch = 9,     // 32 x 32 of the paper colour
+};
+
+inline constexpr int kStripWidth = 40;  // the command strip at the main window's left edge
+
+// The segmentation library's page call (Sorvan_Exe): points in, the page's
+// text grid out; `out` holds kResultTextSize bytes and a final 0 byte.
+using SegmentPageCall = std::function<int(int nPoints, const PenPoint* points, int* charsPerLine, int* lineCount,
+                                          char* out)>;
+
+struct TextEnv {
+    platform::Runtime& runtime;
+    platform::Form& mainForm;     // MAINFORM
+    platform::Form& form2;        // FORM2, where the selection frame is drawn
+    platform::Control& picture2;  // the page browser, hidden by a press on the text page
+    platform::Form& mesBox;       // the information panel, likewise
+    std::vector<platform::Surface>& bitmaps;
+    const std::int32_t& mainClientWidth;
+    const std::int32_t& mainClientHeight;
+    platform::Form& glyphForm;    // FORM4, the hidden glyph surface
+    const platform::IconCursor& eraserCursor;  // MAINFORM's pointer in eraser mode
+
+    // Shared words of the shell.
+    std::string& msgTitle;      // UTF-8
+    std::string& msgText;       // UTF-8
+    std::uint8_t& msgAnswer;    // answer of the last message box (OK 0)
+    std::int32_t& libResult;    // result word of library calls
+    const float& engineSwitch;  // 0: the built-in engine recognises
+    const std::uint8_t& debugTrace;
+
+    // Engine switch non-zero: the segmentation library's page call.
+    SegmentPageCall segmentPage;
+    // Engine switch 0: the run's built-in engine (made at its first use).
+    std::function<engine::PageEngine&()> builtInEngine;
+};
+
+}  // namespace inkmoor::textpage

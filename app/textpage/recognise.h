@@ -1,0 +1,67 @@
+// The recognise command: the page's points go to the segmentation library
+// (or, with the engine switch at 0, to the built-in engine) and the
+// characters that come back are placed on the text page as a block whose
+// first cell is the text cursor; the caret ends after the last character of
+// the last line. Failures are reported in a box and change no cell.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ink/state.h"
+#include "textpage/env.h"
+#include "textpage/state.h"
+
+namespace inkmoor::textpage {
+
+inline constexpr const char* kRecogniseErrorTitle = "文字認識エラー";
+inline constexpr std::uint16_t kSevenOrKuCode = 0xE0B0;  // 牴: a two-stroke ７ or ク
+
+// The command word "recog". Does nothing while the handwriting window shows
+// nothing; takes the points written since the last recognition, or all of
+// the page again when nothing new was written.
+void RecognisePage(TextPageState& text, TextEnv& env, ink::InkState& ink);
+
+// The text of the failure box for a result of the page call below 1.
+std::string RecogniseFailureText(int result);
+// FORM2's pointer back to the arrow and `text` shown in a box under
+// kRecogniseErrorTitle (OK button, no icon); the answer in msgAnswer.
+void ReportRecognitionFailure(TextEnv& env, const std::string& text);
+
+// The built-in engine's road (engine switch 0): the run's engine reads the
+// points and the characters are placed as the library road places them. A
+// page the engine abandons is reported under kEngineErrorTitle with the
+// failed result and the last character read, both point counts become 0 and
+// nothing is placed.
+void RecognisePageBuiltIn(TextPageState& text, TextEnv& env, ink::InkState& ink);
+inline constexpr const char* kEngineErrorTitle = "ERROR";
+// The text of that box; `lastChar` 0 when no character was read yet.
+std::string EngineFailureText(int result, std::uint16_t lastChar);
+
+// ---- placing recognised characters
+// A Shift-JIS code as UTF-8; empty when it names no character.
+std::string CodeText(std::uint16_t code);
+// A character of a recognised page: `col`, `row` cells right of and below
+// the text cursor.
+struct RecognisedCell {
+    int col = 0, row = 0;
+    std::uint16_t code = 0;
+};
+// The block of a recognised page: every cell put with
+// PutRecognisedCharacter (the ７-or-ク marker is the writer's to settle and
+// is left out), then the caret placed `caretCol`, `caretRow` cells on with
+// PlaceCaretAfterText; cells past the text grid are reported in a box.
+void PlaceRecognisedBlock(TextPageState& text, TextEnv& env, const std::vector<RecognisedCell>& cells, int caretCol,
+                          int caretRow);
+// One recognised character into the cell `col`, `row` cells right of and
+// below the text cursor: drawn through the glyph surface into the canvas
+// and the main window, its code stored in the text grid, the ink box
+// widened. False (nothing drawn or stored) when the cell lies outside the
+// text grid.
+bool PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row);
+// Moves the text cursor `col`, `row` cells (kept on the caret cells) and
+// shows the caret there; FORM2's pointer back to the arrow.
+void PlaceCaretAfterText(TextPageState& text, TextEnv& env, int col, int row);
+
+}  // namespace inkmoor::textpage

@@ -1,0 +1,27 @@
+// Pointer shapes: the standard shapes and cursors loaded from icon files.
+#pragma once
+
+#include <QCursor>
+#include <string>
+
+namespace platform {
+
+enum class CursorShape { Arrow, SizeAll, Busy, IBeam, Cross, Custom };
+
+// A cursor made from an icon file (".ico", the first image of the file;
+// its hot spot is the image's centre).
+class IconCursor {
+public:
+    IconCursor() = default;
+    // Loads a UTF-8 path; throws RuntimeError (error::kFileNotFound when the
+    // file cannot be read, error::kInvalidPicture when it is no icon).
+    static IconCursor Load(const std::string& path);
+    bool Empty() const { return cursor_.pixmap().isNull(); }
+    const QCursor& Cursor() const { return cursor_; }
+    QSize Size() const { return cursor_.pixmap().size(); }
+
+private:
+    QCursor cursor_;
+};
+
+}  // namespace platform

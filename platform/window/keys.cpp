@@ -1,0 +1,41 @@
+#include "platform/window/keys.h"
+
+#include <QString>
+
+#include "platform/sjis.h"
+
+namespace platform {
+
+std::size_t KeyQueue::PushText(std::string_view utf8) {
+    // Character by character, so that one character without a Shift-JIS
+    // code does not cost the others.
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    std::size_t queued = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const std::optional<std::string> sjis = Utf8ToSjis(text.mid(i, n).toStdString());
+        i += n;
+        if (!sjis || sjis->empty()) continue;
+        PushBytes(*sjis);
+        queued += sjis->size();
+    }
+    return queued;
+}
+
+void KeyQueue::PushBytes(std::string_view bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+
+std::string KeyQueue::Read() {
+    if (bytes_.empty()) return {};
+    std::string one(1, bytes_.front());
+    bytes_.pop_front();
+    return one;
+}
+
+int KeyQueue::ReadByte() {
+    if (bytes_.empty()) return -1;
+    const int b = static_cast<unsigned char>(bytes_.front());
+    bytes_.pop_front();
+    return b;
+}
+
+}  // namespace platform

@@ -1,0 +1,287 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+#include <cmath>
+#include <deque>
+#include <map>
+
+#include "platform/window/forms.h"
+#include "platform/window/runtime_error.h"
+#include "surface_widget.h"
+
+namespace platform {
+
+namespace {
+
+// The editing keys of the key queue; 0 for keys that queue their text.
+std::uint8_t KeyCodeOf(int qt_key) {
+    switch (qt_key) {
+        case Qt::Key_Right: return key::kRight;
+        case Qt::Key_Left: return key::kLeft;
+        case Qt::Key_Up: return key::kUp;
+        case Qt::Key_Down: return key::kDown;
+        case Qt::Key_Backspace: return key::kBackSpace;
+        case Qt::Key_Delete: return key::kDelete;
+        case Qt::Key_Home: return key::kHome;
+        case Qt::Key_End: return key::kEnd;
+        case Qt::Key_Insert: return key::kInsert;
+        case Qt::Key_PageUp: return key::kPageUp;
+        case Qt::Key_PageDown: return key::kPageDown;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return key::kEnter;
+        case Qt::Key_Tab: return key::kTab;
+        case Qt::Key_Escape: return key::kEscape;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+// The window system's side: mouse events are queued per window as they are
+// delivered and applied at the program's next wait, in order, up to and
+// including the next change of a button, so that a quick click is seen down
+// and then up even when both arrive between two looks. Resizes and focus
+// changes queue their events, keys go to the window's key queue, and close
+// requests are answered at once.
+class Runtime::LivePointer : public QObject, public PointerInput {
+public:
+    explicit LivePointer(Runtime& rt) : runtime_(rt) { timer_.setSingleShot(true); }
+
+    void Watch(Window& w) { w.Widget()->installEventFilter(this); }
+
+    QPoint CursorPos() const override { return QCursor::pos(); }
+    WindowHandle WindowAt(QPoint screen) const override {
+        for (QWidget* w = QApplication::widgetAt(screen); w; w = w->parentWidget()) {
+            const QVariant h = w->property(kHandleProperty);
+            if (!h.isValid()) continue;
+            const auto handle = static_cast<WindowHandle>(h.toULongLong());
+            // A point outside the form's shape belongs to no window of ours.
+            if (const Form* f = runtime_.FormOf(handle)) {
+                const QPoint outer = f->MapFromGlobal(screen) + f->ClientOffset();
+                if (!f->RegionContains(outer)) return 0;
+            }
+            return handle;
+        }
+        return 0;
+    }
+    PointerReport LastReport(WindowHandle window) const override {
+        const auto it = reports_.find(window);
+        return it == reports_.end() ? PointerReport{} : it->second;
+    }
+    PointerReport AsyncButtons() const override {
+        const Qt::MouseButtons b = QGuiApplication::mouseButtons();
+        return {QCursor::pos(), b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton)};
+    }
+    void Wait() override { Wait(-1); }
+    void Wait(int timeout_ms) {
+        if (queue_.empty()) {
+            if (timeout_ms >= 0) timer_.start(timeout_ms);  // its expiry wakes the wait
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            timer_.stop();
+        }
+        while (!queue_.empty()) {
+            const auto [handle, report] = queue_.front();
+            queue_.pop_front();
+            PointerReport& r = reports_[handle];
+            const bool transition = r.left != report.left || r.right != report.right;
+            r = report;
+            if (transition) break;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (runtime_.closing_) return false;  // the windows are going away
+        const QVariant h = obj->property(kHandleProperty);
+        if (!h.isValid()) return false;
+        const auto handle = static_cast<WindowHandle>(h.toULongLong());
+        Window* w = runtime_.Find(handle);
+        if (!w) return false;
+        switch (e->type()) {
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                PointerReport r;
+                r.pos = m->position().toPoint();
+                r.left = m->buttons().testFlag(Qt::LeftButton);
+                r.right = m->buttons().testFlag(Qt::RightButton);
+                queue_.emplace_back(handle, r);
+                break;
+            }
+            case QEvent::Resize: {
+                const auto* r = static_cast<QResizeEvent*>(e);
+                if (r->size() == r->oldSize()) break;
+                if (Form* f = runtime_.FormOf(handle)) runtime_.FormResized(*f, r->size());
+                break;
+            }
+            case QEvent::FocusIn:
+            case QEvent::FocusOut: {
+                // A popup menu takes the focus only for its time on screen.
+                if (static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) break;
+                if (runtime_.FormOf(handle))
+                    runtime_.Raise(*w, e->type() == QEvent::FocusIn ? Event::GotFocus : Event::LostFocus);
+                break;
+            }
+            case QEvent::KeyPress: {
+                if (!dynamic_cast<SurfaceWidget*>(static_cast<QWidget*>(obj))) break;  // standard controls keep theirs
+                const auto* k = static_cast<QKeyEvent*>(e);
+                if (const std::uint8_t code = KeyCodeOf(k->key()))
+                    w->Keys().PushCode(code);
+                else if (!k->text().isEmpty())
+                    w->Keys().PushText(k->text().toStdString());
+                break;
+            }
+            case QEvent::InputMethod: {
+                const auto* im = static_cast<QInputMethodEvent*>(e);
+                if (!im->commitString().isEmpty()) w->Keys().PushText(im->commitString().toStdString());
+                break;
+            }
+            case QEvent::Close: {
+                Form* f = runtime_.FormOf(handle);
+                if (!f) break;
+                if (!runtime_.FormClosing(*f)) {
+                    e->ignore();
+                    return true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    Runtime& runtime_;
+    std::map<WindowHandle, PointerReport> reports_;
+    std::deque<std::pair<WindowHandle, PointerReport>> queue_;
+    QTimer timer_;
+};
+
+Runtime::Runtime() : live_(std::make_unique<LivePointer>(*this)) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw RuntimeError("the window system is not started");
+}
+
+Runtime::~Runtime() {
+    closing_ = true;
+    queue_.clear();
+    forms_.clear();
+}
+
+Form& Runtime::LoadForm(const FormSpec& spec) {
+    forms_.push_back(std::make_unique<Form>(spec, this));
+    Form& f = *forms_.back();
+    live_->Watch(f);
+    for (int i = 0; i < f.ControlCount(); ++i) live_->Watch(f.ControlAt(i));
+    return f;
+}
+
+Form& Runtime::FormAt(int index) { return WindowAt(forms_, index, "form"); }
+
+Form& Runtime::FormNamed(std::string_view name) { return WindowNamed(forms_, name, "form " + std::string(name)); }
+
+Window* Runtime::Find(WindowHandle h) const {
+    if (h == 0) return nullptr;
+    for (const auto& f : forms_) {
+        if (f->Handle() == h) return f.get();
+        for (int i = 0; i < f->ControlCount(); ++i)
+            if (f->ControlAt(i).Handle() == h) return &f->ControlAt(i);
+    }
+    return nullptr;
+}
+
+Form* Runtime::FormOf(WindowHandle h) const {
+    for (const auto& f : forms_)
+        if (f->Handle() == h) return f.get();
+    return nullptr;
+}
+
+void Runtime::FormResized(Form& f, QSize client) {
+    f.ClientResized(client);
+    Raise(f, Event::Resize);
+}
+
+bool Runtime::FormClosing(Form& f) {
+    if (!f.HandleClose()) return false;
+    if (!forms_.empty() && forms_.front().get() == &f) End();
+    return true;
+}
+
+PointerInput& Runtime::Pointer() { return override_ ? *override_ : static_cast<PointerInput&>(*live_); }
+
+WindowHandle Runtime::WindowUnderCursor() {
+    PointerInput& p = Pointer();
+    return p.WindowAt(p.CursorPos());
+}
+
+void Runtime::DoEvents() { QCoreApplication::processEvents(); }
+
+void Runtime::WaitForInput(int timeout_ms) {
+    if (ended_) throw ProgramEnd{};
+    if (override_)
+        override_->Wait();
+    else
+        live_->Wait(timeout_ms);
+    if (ended_) throw ProgramEnd{};
+}
+
+void Runtime::Raise(Window& w, Event e) {
+    if (w.Handles(e)) queue_.emplace_back(&w, e);
+}
+
+bool Runtime::Yield() {
+    if (queue_.empty()) DoEvents();
+    if (queue_.empty()) return false;
+    const auto [w, e] = queue_.front();
+    queue_.pop_front();
+    const auto it = w->procedures_.find(e);
+    if (it == w->procedures_.end()) return false;  // unbound since
+    const std::function<void()> procedure = it->second;  // may rebind itself
+    procedure();
+    return true;
+}
+
+ScreenMetrics Runtime::Metrics() const {
+    if (metrics_) return *metrics_;
+    if (live_metrics_) return *live_metrics_;  // read once
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) throw RuntimeError("no screen");
+    ScreenMetrics m;
+    m.width = s->size().width();
+    m.height = s->size().height();
+    m.widthMm = static_cast<int>(std::lround(s->physicalSize().width()));
+    m.heightMm = static_cast<int>(std::lround(s->physicalSize().height()));
+    const QStyle* style = QApplication::style();
+    m.frameCx = m.frameCy = std::max(1, style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
+    m.captionCy = std::max(1, style->pixelMetric(QStyle::PM_TitleBarHeight));
+    QMenuBar bar;
+    bar.addMenu(QStringLiteral("M"));
+    m.menuCy = std::max(1, bar.sizeHint().height());
+    if (m.widthMm <= 0 || m.heightMm <= 0) {  // a display that reports no size: 96 pixels an inch
+        m.widthMm = static_cast<int>(std::lround(m.width * 25.4 / 96));
+        m.heightMm = static_cast<int>(std::lround(m.height * 25.4 / 96));
+    }
+    live_metrics_ = m;
+    return m;
+}
+
+QSize Runtime::ScreenSize() const {
+    if (metrics_) return QSize(metrics_->width, metrics_->height);
+    const QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) throw RuntimeError("no screen");
+    return s->size();
+}
+
+}  // namespace platform
