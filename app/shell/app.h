@@ -99,6 +99,12 @@ public:
     void ShowBusyPanel();
     bool DispatchPointer();
     bool Form2Pointer();
+    // The command strip: hover, caption and the command of a clicked icon.
+    void TrackCommandMenu();
+    void ShowMenuItemCaption();
+    void ExecuteMenuCommand();
+    // The two-option window FORM5; the answer in the command word.
+    void ChooseOneOfTwo();
     void ResizeView();
 
     // ---- state and world
@@ -122,6 +128,7 @@ private:
     void ResolveFolders();
     void LoadForms();
     void BindEventProcedures();
+    void UnbindEventProcedures();
     void ReadScreenMetrics();
     void SetColoursAndFonts();
     void ShowSplash();
@@ -133,6 +140,10 @@ private:
     void OpenPen();
     void LayOutWindows();
     void BuildEnvironments();
+    // Commands of the strip.
+    void ClearTextPage();
+    void ToggleEraser();
+    void StartManualViewer();
 
     platform::Runtime& rt_;
     AppOptions options_;
@@ -144,6 +155,7 @@ private:
     ink::PenLibrary pen_;
     std::unique_ptr<RecognitionLibrary> recognition_;
     bool recognition_open_ = false;
+    bool procedures_bound_ = false;
     WorkFileLock lock_;
     std::unique_ptr<ink::InkEnv> ink_env_;
     std::unique_ptr<textpage::TextEnv> text_env_;

@@ -80,7 +80,10 @@ bool App::DispatchPointer() {
     if (w == 0) return false;
     if (w == shell_.formHandles[kMainForm]) return textpage::TextPagePointer(text_, *text_env_);
     if (w == shell_.formHandles[kForm2]) return Form2Pointer();
-    if (w == shell_.pictureHandles[1]) return false;  // the command strip's tracking comes with its commands
+    if (w == shell_.pictureHandles[1]) {
+        TrackCommandMenu();
+        return false;
+    }
     if (w == shell_.pictureHandles[2]) {
         ink::TrackCategoryTabs(*ink_, *ink_env_);
         return false;

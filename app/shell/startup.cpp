@@ -44,6 +44,9 @@ App::App(platform::Runtime& rt, AppOptions options)
     : rt_(rt), options_(std::move(options)), ink_(std::make_unique<ink::InkState>()) {}
 
 App::~App() {
+    // The forms belong to the runtime and may outlive this App (tests run
+    // several in one runtime): none of their procedures may call into it.
+    if (procedures_bound_) UnbindEventProcedures();
     // An App that ends without its shutdown (the pen question answered No, a
     // test) gives the recognition library back as the end of the process
     // would, so that another App of the same process can open it again.
@@ -126,7 +129,21 @@ void App::LoadForms() {
     shell_.mesBoxEdit[1] = &mesBox.ControlNamed("EDIT1");
 }
 
+void App::UnbindEventProcedures() {
+    for (const int index : {kMainForm, kForm2}) {
+        platform::Form& form = FormAt(index);
+        for (const platform::Event e : {platform::Event::Resize, platform::Event::GotFocus, platform::Event::LostFocus})
+            form.On(e, nullptr);
+        form.OnQueryClose(nullptr);
+    }
+    shell_.mesBoxButtons[1]->On(platform::Event::Click, nullptr);
+    shell_.mesBoxButtons[2]->On(platform::Event::Click, nullptr);
+    shell_.mesBoxCheck[1]->On(platform::Event::Click, nullptr);
+    procedures_bound_ = false;
+}
+
 void App::BindEventProcedures() {
+    procedures_bound_ = true;
     platform::Form& main = FormAt(kMainForm);
     platform::Form& form2 = FormAt(kForm2);
     std::int16_t& eventCode = shell_.eventCode;

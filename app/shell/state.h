@@ -97,6 +97,10 @@ struct ShellState {
     QPoint cursorPoint;
     platform::WindowHandle windowUnderCursor = 0;
 
+    // Command strip: the icon under the pointer and its caption.
+    std::int16_t menuRow = 0, menuRowTop = 0, menuRowBottom = 0;
+    std::string menuCaption;
+
     // Information panel.
     std::string infoLine1, infoLine2;
     std::int16_t infoPanelX = 0, infoPanelY = 0;

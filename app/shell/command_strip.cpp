@@ -1,0 +1,181 @@
+// The command strip PICTURE1 at the main window's left edge: ten icons
+// tracked by hand (a highlighted square and a caption window FORM6 while the
+// pointer rests on one), and the command each icon runs when clicked.
+// Copy, save and the full-screen view of the text page come with the text
+// and image export; until then their icons do nothing.
+#include <QProcess>
+
+#include <array>
+
+#include "ink/ink.h"
+#include "ink/page_canvas.h"
+#include "platform/window/cell_text.h"
+#include "platform/window/message_box.h"
+#include "shell/app.h"
+#include "shell/errors.h"
+#include "textpage/textpage.h"
+
+namespace inkmoor::shell {
+
+namespace {
+
+constexpr platform::ColorRef kStripNormal = 0xD8E9EC;
+constexpr platform::ColorRef kStripHighlight = 0xFEFEFE;
+constexpr platform::ColorRef kStripPressed = 0xD8D8D8;
+constexpr int kMenuRows = 10;
+constexpr int kToggleIconY = 204;  // row 7's icon
+constexpr int kBitmapEraserIcon = 27;
+constexpr int kBitmapDrawIcon = 28;
+constexpr int kBitmapDeviceIcons = 34;
+
+constexpr std::array<const char*, kMenuRows> kCaptions = {
+    "アップロードファイル", "アップロード", "メモリユニットのデータ消去", "クリップボードにコピー", "保存",
+    "クリアー",             "全画面表示",   "消しゴム",                   "ヘルプ",                 "終了"};
+constexpr const char* kDrawCaption = "図形を描く";
+
+// Recolours the pixels of one colour set inside the 28 x 28 square of the
+// row whose icon starts at `top`.
+void Recolour(platform::Surface& s, int top, std::initializer_list<platform::ColorRef> from, platform::ColorRef to) {
+    for (int y = top - 4; y <= top + 23; ++y)
+        for (int x = 4; x <= 31; ++x) {
+            const platform::ColorRef c = s.Pixel(x, y);
+            for (platform::ColorRef f : from)
+                if (c == f) s.SetPixel(x, y, to);
+        }
+}
+
+}  // namespace
+
+void App::TrackCommandMenu() {
+    platform::Control& strip = *shell_.pictures[1];
+    const platform::PointerReport at = rt_.Report(strip);
+    const int x = at.pos.x(), y = at.pos.y();
+    if (x < 8 || x > 27 || y < 8 || y > 279) return;
+    shell_.menuRow = static_cast<std::int16_t>((y - 8) / 28);
+    shell_.menuRowTop = static_cast<std::int16_t>(28 * shell_.menuRow + 8);
+    shell_.menuRowBottom = static_cast<std::int16_t>(shell_.menuRowTop + 19);
+    const int top = shell_.menuRowTop, bottom = shell_.menuRowBottom;
+    if (y < top || y > bottom) return;
+    platform::Surface& s = strip.Canvas();
+    auto saveEdge = [&](int slot, int ex, int ey, int w, int h) {
+        shell_.stripEdges[static_cast<std::size_t>(slot)].Blit(s, ex, ey, w, h, 0, 0);
+    };
+    saveEdge(0, 4, top - 4, 28, 1);
+    saveEdge(1, 4, top + 23, 28, 1);
+    saveEdge(2, 4, top - 4, 1, 28);
+    saveEdge(3, 31, top - 4, 1, 28);
+    Recolour(s, top, {kStripNormal}, kStripHighlight);
+    ShowMenuItemCaption();
+    for (;;) {
+        if (rt_.WindowUnderCursor() != strip.Handle()) break;
+        const platform::PointerReport now = rt_.Report(strip);
+        if (now.pos.x() < 8 || now.pos.x() > 27) break;
+        if (now.pos.y() < top || now.pos.y() > bottom) break;
+        if (now.left) ExecuteMenuCommand();
+        if (ink::PollAirpen(*ink_, *ink_env_)) break;
+        ink::WaitForPointer(*ink_, *ink_env_);
+    }
+    FormAt(kForm6).SetOuterSize(0, 0);
+    Recolour(s, top, {kStripHighlight, kStripPressed}, kStripNormal);
+}
+
+void App::ShowMenuItemCaption() {
+    const int row = shell_.menuRow;
+    if (row < 0 || row >= kMenuRows) return;
+    platform::Form& main = FormAt(kMainForm);
+    shell_.menuCaption = kCaptions[static_cast<std::size_t>(row)];
+    if (row == 7 && main.Cursor() == platform::CursorShape::Custom) shell_.menuCaption = kDrawCaption;
+    platform::Form& caption = FormAt(kForm6);
+    const int w = platform::CellFont::TextWidth(shell_.menuCaption, caption.Font()) + 10;
+    const int h = caption.Font().size + 8;
+    const QPoint mainAt = main.Position();
+    shell_.infoPanelX = static_cast<std::int16_t>(mainAt.x() - 8 - w);
+    if (shell_.infoPanelX < 0) shell_.infoPanelX = static_cast<std::int16_t>(mainAt.x() + 48);
+    caption.Move(shell_.infoPanelX, mainAt.y() + 120 + 28 * row);
+    caption.SetOuterSize(w, h);
+    caption.Canvas().EnsureSize(w, h);
+    caption.Cls();
+    caption.Print(4, 4, shell_.menuCaption);
+    caption.Canvas().FrameRect(0, 0, w - 1, h - 1, platform::kBlack);
+}
+
+void App::ExecuteMenuCommand() {
+    platform::Control& strip = *shell_.pictures[1];
+    platform::Surface& s = strip.Canvas();
+    const int top = shell_.menuRowTop;
+    Recolour(s, top, {kStripHighlight}, kStripPressed);
+    s.Line(4, top + 23, 4, top - 4, platform::kBlack);
+    s.Line(4, top - 4, 31, top - 4, platform::kBlack);
+    s.Line(4, top + 23, 31, top + 23, platform::kWhite);
+    s.Line(31, top + 23, 31, top - 4, platform::kWhite);
+    while (rt_.Report(strip).left) ink::WaitForPointer(*ink_, *ink_env_);
+    s.Blit(shell_.stripEdges[0], 0, 0, 28, 1, 4, top - 4);
+    s.Blit(shell_.stripEdges[1], 0, 0, 28, 1, 4, top + 23);
+    s.Blit(shell_.stripEdges[2], 0, 0, 1, 28, 4, top - 4);
+    s.Blit(shell_.stripEdges[3], 0, 0, 1, 28, 31, top - 4);
+
+    switch (shell_.menuRow) {
+        case 0: shell_.pictures[2]->Show(); break;
+        case 1:
+            ink_->choiceCaption = "UpLoad Device の選択";
+            ink_->choiceText1 = "ａｉｒｐｅｎ";
+            ink_->choiceText2 = "Ｔｅｃｈｎｏｔｅ";
+            ink_->choiceIcon = kBitmapDeviceIcons;
+            ChooseOneOfTwo();
+            if (shell_.commandWord != "\x1b") ink::UploadPenData(*ink_, *ink_env_);
+            break;
+        case 2: {
+            const platform::MsgAnswer answer = platform::ShowMessageBox(
+                {"メモリユニットの全てのページを消去しますか？", "Uploader", platform::MsgButtons::YesNo,
+                 platform::MsgIcon::Question});
+            shell_.msgAnswer = static_cast<std::uint8_t>(answer);
+            if (answer == platform::MsgAnswer::Yes) ink::EraseMemoryUnit(*ink_, *ink_env_);
+            break;
+        }
+        case 5: ClearTextPage(); break;
+        case 7: ToggleEraser(); break;
+        case 8: StartManualViewer(); break;
+        case 9: Shutdown();
+        default: break;  // copy, save and the full-screen view come with the export
+    }
+}
+
+void App::ChooseOneOfTwo() {
+    shell_.pictures[2]->Hide();
+    ink::RunTwoOptionDialog(*ink_, *ink_env_);
+    platform::Form& form5 = FormAt(kForm5);
+    while (rt_.Report(form5).left) ink::WaitForPointer(*ink_, *ink_env_);
+    form5.Hide();
+}
+
+void App::ClearTextPage() {
+    platform::Surface& canvas = shell_.bitmaps[textpage::kBitmapTextCanvas];
+    const platform::Surface& paper = shell_.bitmaps[textpage::kBitmapPaperSwatch];
+    canvas.StretchBlit(paper, 0, 0, paper.Width(), paper.Height(), 0, 0, canvas.Width(), canvas.Height());
+    canvas.FrameRect(0, 0, canvas.Width() - 1, canvas.Height() - 1, platform::kBlack);
+    textpage::ResetTextPage(text_);
+    textpage::RepaintTextPage(text_, *text_env_);
+    textpage::UpdateCaret(text_, *text_env_);
+}
+
+void App::ToggleEraser() {
+    platform::Form& main = FormAt(kMainForm);
+    platform::Surface& strip = shell_.pictures[1]->Canvas();
+    if (main.Cursor() == platform::CursorShape::Custom) {
+        main.SetCursor(platform::CursorShape::Arrow);
+        strip.Blit(shell_.bitmaps[kBitmapEraserIcon], 8, kToggleIconY);
+    } else {
+        main.SetCursor(shell_.eraserCursor);
+        strip.Blit(shell_.bitmaps[kBitmapDrawIcon], 8, kToggleIconY);
+    }
+    text_.bypassFocusCheck = 1;
+}
+
+void App::StartManualViewer() {
+    // Started by its path, without a shell, and left running on its own.
+    const std::string path = folders_.program + "inkmoormanual";
+    if (!QProcess::startDetached(QString::fromStdString(path), {}))
+        RaiseError(platform::error::kFileNotFound, "cannot start the manual viewer " + path);
+}
+
+}  // namespace inkmoor::shell
