@@ -103,6 +103,10 @@ public:
     void TrackCommandMenu();
     void ShowMenuItemCaption();
     void ExecuteMenuCommand();
+    // The tool strip: hover and pressed frames, and the command of a
+    // clicked button (true when the tracking took input).
+    bool TrackToolStrip();
+    void DispatchToolButton(int button);
     // The two-option window FORM5; the answer in the command word.
     void ChooseOneOfTwo();
     void ResizeView();
@@ -144,6 +148,10 @@ private:
     void ClearTextPage();
     void ToggleEraser();
     void StartManualViewer();
+    // The export commands (export_commands.cpp).
+    void CopyToClipboard();
+    void SaveToFile();
+    void ShowAllInk();
 
     platform::Runtime& rt_;
     AppOptions options_;

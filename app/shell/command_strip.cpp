@@ -1,8 +1,7 @@
 // The command strip PICTURE1 at the main window's left edge: ten icons
 // tracked by hand (a highlighted square and a caption window FORM6 while the
-// pointer rests on one), and the command each icon runs when clicked.
-// Copy, save and the full-screen view of the text page come with the text
-// and image export; until then their icons do nothing.
+// pointer rests on one), and the command each icon runs when clicked (copy,
+// save and the full view of the ink are in export_commands.cpp).
 #include <QProcess>
 
 #include <array>
@@ -132,11 +131,14 @@ void App::ExecuteMenuCommand() {
             if (answer == platform::MsgAnswer::Yes) ink::EraseMemoryUnit(*ink_, *ink_env_);
             break;
         }
+        case 3: CopyToClipboard(); break;
+        case 4: SaveToFile(); break;
         case 5: ClearTextPage(); break;
+        case 6: ShowAllInk(); break;
         case 7: ToggleEraser(); break;
         case 8: StartManualViewer(); break;
         case 9: Shutdown();
-        default: break;  // copy, save and the full-screen view come with the export
+        default: break;
     }
 }
 

@@ -1,13 +1,17 @@
 // The commands of the handwriting window, named by a menu item in the
 // command word: recognition into the text page, the mouse tools, tablet
-// input, clear, save and the view rotations. The ink copy comes with the
-// text page's ink.
-#include <filesystem>
+// input, clear, save, the view rotations and the copy of the page's ink
+// onto the text page.
+#include <fstream>
+#include <iterator>
 
 #include "ink/ink.h"
-#include "platform/sjis.h"
+#include "ink/page_store.h"
+#include "platform/window/message_box.h"
 #include "shell/app.h"
 #include "shell/errors.h"
+#include "shell/page_save.h"
+#include "textpage/ink_copy.h"
 #include "textpage/recognise.h"
 
 namespace inkmoor::shell {
@@ -16,6 +20,8 @@ namespace {
 
 constexpr int kSaveButtonX = 366;
 constexpr int kSaveButtonY = 3;
+constexpr const char* kSaveErrorTitle = "保存エラー";
+constexpr const char* kNoFreePageText = "本日のページ番号 0001～9999 が全て使われています。";
 
 }  // namespace
 
@@ -33,6 +39,8 @@ void App::RunMenuCommand() {
 
     if (word == "recog") {
         textpage::RecognisePage(text_, *text_env_, ink);
+    } else if (word == "copy") {
+        textpage::CopyPageInkToTextPage(text_, *text_env_, ink);
     } else if (word == "r90" || word == "r180" || word == "r270") {
         const float step = word == "r90" ? 90.0f : (word == "r180" ? 180.0f : 270.0f);
         const auto kind = static_cast<std::size_t>(ink.dataKind);
@@ -102,23 +110,19 @@ void App::RunMenuCommand() {
     } else if (word == "save") {
         if (ink.dataKind < kKindLiveTablet || ink.workFile.Size() == 0) return;
         const int device = ink.dataKind == kKindLiveTablet ? 2 : 3;
-        const std::string& target = device == 2 ? ink.nextTabletPage : ink.nextAirpenTabletPage;
-        const auto path = platform::NativePath(target);
-        if (!path) RaiseError(platform::error::kBadFileName, "page name without a path on disk");
-        std::error_code ec;
-        std::filesystem::copy_file(ink.workFile.Path(), *path, std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) RaiseError(kErrPathAccess, "cannot save the page: " + ec.message());
-        ink.browserTab = static_cast<std::int16_t>(device);
+        std::string& target = device == 2 ? ink.nextTabletPage : ink.nextAirpenTabletPage;
+        std::ifstream in(ink.workFile.Path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (!in.is_open() || in.bad()) RaiseError(kErrPathAccess, "cannot read the work file " + ink.workFile.Path());
+        if (!SaveLivePage(target, bytes, shell_.lastSave)) {
+            shell_.msgAnswer = static_cast<std::uint8_t>(platform::ShowMessageBox(
+                {kNoFreePageText, kSaveErrorTitle, platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
+            return;
+        }
+        // The device's list built afresh and shown in the page browser.
         shell_.loopI = static_cast<std::int16_t>(device);
-        ink::IndexDeviceFolder(ink, env, device);
-        ink::SizePageIndex(ink);
-        shell_.pictures[2]->Show();
-        if (ink.browserCategory == device + 1)
-            ink::ShowCategoryList(ink, env);
-        else
-            ink::SwitchCategoryTab(ink, env, device);
+        ink::RefreshCategory(ink, env, device);
     }
-    // "copy" comes with the text page's ink.
 }
 
 }  // namespace inkmoor::shell

@@ -7,6 +7,7 @@
 #include "ink/ink.h"
 #include "shell/app.h"
 #include "textpage/textpage.h"
+#include "textpage/selection_frame.h"
 
 namespace inkmoor::shell {
 
@@ -88,7 +89,7 @@ bool App::DispatchPointer() {
         ink::TrackCategoryTabs(*ink_, *ink_env_);
         return false;
     }
-    if (w == shell_.pictureHandles[3]) return false;  // the tool strip's tracking comes with its commands
+    if (w == shell_.pictureHandles[3]) return TrackToolStrip();
     return false;
 }
 
@@ -104,7 +105,7 @@ bool App::Form2Pointer() {
             case kToolScroll: ink::DragPageView(*ink_, *ink_env_); break;
             case kToolTablet: ink::CaptureTabletStroke(*ink_, *ink_env_); break;
             case kToolEntry:
-            case kToolDebug: textpage::DragSelectionFrame(text_, *text_env_); break;
+            case kToolDebug: textpage::DragSelectionFrame(text_, *text_env_, *ink_); break;
             default: break;
         }
     } else {

@@ -401,6 +401,18 @@ void App::BuildEnvironments() {
                                           shell_.debugTrace,
                                           std::move(segmentPage),
                                           std::move(builtInEngine)});
+    // Pattern registration: the library learns through the segmentation
+    // library's entry, or directly with the engine switch at 0.
+    if (shell_.engineSwitch == 0.0f)
+        text_env_->registerPattern = [this](int n, const PenPoint* points, const char* code) {
+            return recognition_->ScrivanPatternEntry(n, points, code);
+        };
+    else
+        text_env_->registerPattern = [this](int n, const PenPoint* points, const char* code) {
+            return recognition_->SorvanEntry(n, points, code);
+        };
+    text_env_->eventCode = &shell_.eventCode;
+    text_env_->infoLine1 = &shell_.infoLine1;
 }
 
 void App::PrepareDataFolders() {

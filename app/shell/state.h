@@ -13,7 +13,9 @@
 #include "platform/window/forms.h"
 #include "platform/window/menu.h"
 #include "platform/window/surface.h"
+#include "shell/grid_text.h"
 #include "shell/layout.h"
+#include "shell/page_save.h"
 
 namespace inkmoor::shell {
 
@@ -106,11 +108,20 @@ struct ShellState {
     std::int16_t infoPanelX = 0, infoPanelY = 0;
     std::int16_t infoLine1Offset = 0;
 
-    // Work files (names in the work folder) and the first save path.
+    // Work files (names in the work folder). The path the save dialogs offer
+    // (UTF-8): "*.*", then the last path chosen in either of them.
     std::string workFileName = "$$tempairAtab";
     std::string uploadFileName = "temp@work";
     std::string exportBitmapFile = "wkkk&oo&.bmp";
     std::string savePath = "*.*";
+
+    // The text page as text: the used rectangle of the text grid, its text
+    // (Shift-JIS, the final 0 byte included) and the text's length.
+    GridRange gridRange;
+    std::string gridText;
+    std::int32_t gridTextLength = 0;
+    // The page file that the save command wrote last.
+    SavedPage lastSave;
 
     std::int16_t loopI = 0;
     std::uint8_t debugTrace = 0;

@@ -28,6 +28,7 @@ enum BitmapIndex : int {
 };
 
 inline constexpr int kStripWidth = 40;  // the command strip at the main window's left edge
+inline constexpr platform::ColorRef kPaperColour = 0xE5FFFC;  // the text page's paper
 
 // The segmentation library's page call (Sorvan_Exe): points in, the page's
 // text grid out; `out` holds kResultTextSize bytes and a final 0 byte.
@@ -52,12 +53,20 @@ struct TextEnv {
     std::uint8_t& msgAnswer;    // answer of the last message box (OK 0)
     std::int32_t& libResult;    // result word of library calls
     const float& engineSwitch;  // 0: the built-in engine recognises
-    const std::uint8_t& debugTrace;
+    std::uint8_t& debugTrace;  // 1 while the Debug tool traces a selection
 
     // Engine switch non-zero: the segmentation library's page call.
     SegmentPageCall segmentPage;
     // Engine switch 0: the run's built-in engine (made at its first use).
     std::function<engine::PageEngine&()> builtInEngine;
+
+    // Pattern registration: the learning call (the segmentation library's
+    // Sorvan_Entry, or Scrivan_Pattern_Entry with the engine switch at 0),
+    // the event word that the information panel's buttons set, and the
+    // panel's first line.
+    std::function<int(int nPoints, const PenPoint* points, const char* code)> registerPattern = {};
+    std::int16_t* eventCode = nullptr;
+    std::string* infoLine1 = nullptr;
 };
 
 }  // namespace inkmoor::textpage

@@ -3,9 +3,14 @@
 // canvas, its code kept in the text grid; the caret after the block.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/sjis.h"
+#include "textpage/chooser.h"
+#include "textpage/glyph.h"
 #include "textpage/recognise.h"
 #include "textpage/textpage.h"
 
@@ -13,15 +18,32 @@ namespace inkmoor::textpage {
 
 namespace {
 
-constexpr int kGlyphBox = 14;  // glyphs are centred in the 14 x 14 square at a cell's top-left corner
-
 // `src`'s w x h block at (0, 0) into `dst` at (x, y), clipped to `area`.
 void CopyClipped(platform::Surface& dst, const platform::Surface& src, int w, int h, int x, int y, const QRect& area) {
     const QRect r = QRect(x, y, w, h).intersected(area);
     if (!r.isEmpty()) dst.Blit(src, r.x() - x, r.y() - y, r.width(), r.height(), r.x(), r.y());
 }
 
+// The canvas corner of the cell `col`, `row` cells from the text cursor, in
+// wide arithmetic; none when it lies outside the text grid.
+std::optional<std::pair<std::int64_t, std::int64_t>> CellCorner(const TextPageState& text, int col, int row) {
+    const std::int64_t cellX = static_cast<std::int64_t>(text.textCursorX) + std::int64_t{kCellSize} * col;
+    const std::int64_t cellY = static_cast<std::int64_t>(text.textCursorY) + std::int64_t{kCellSize} * row;
+    if (cellX < 0 || cellY < 0 || cellX / kCellSize >= kGridSide || cellY / kCellSize >= kGridSide) return std::nullopt;
+    return std::pair{cellX, cellY};
+}
+
 }  // namespace
+
+GlyphExtent DrawGlyph(TextEnv& env, std::uint16_t code) {
+    platform::Form& glyph = env.glyphForm;
+    const std::string utf8 = CodeText(code);
+    glyph.Cls();
+    glyph.Font().color = platform::kBlack;
+    glyph.Print(0, 0, utf8);
+    if (utf8.empty()) return {};
+    return {platform::CellFont::TextWidth(utf8, glyph.Font()), glyph.Font().size};
+}
 
 std::string CodeText(std::uint16_t code) {
     const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
@@ -30,19 +52,28 @@ std::string CodeText(std::uint16_t code) {
 }
 
 bool PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row) {
-    // The cell, in wide arithmetic: a block that runs past the grid's last
-    // column or row has no cell there and is not written.
-    const std::int64_t cellX = static_cast<std::int64_t>(text.textCursorX) + std::int64_t{kCellSize} * col;
-    const std::int64_t cellY = static_cast<std::int64_t>(text.textCursorY) + std::int64_t{kCellSize} * row;
-    if (cellX < 0 || cellY < 0 || cellX / kCellSize >= kGridSide || cellY / kCellSize >= kGridSide) return false;
+    // A character with no cell is not asked about either.
+    if (!CellCorner(text, col, row)) return false;
+    const std::vector<std::uint16_t> alternatives = AlternativesOf(code);
+    if (!alternatives.empty()) {
+        const int picked = ChooseAlternative(text, env, alternatives);
+        if (picked >= 0 && picked < static_cast<int>(alternatives.size()))
+            code = alternatives[static_cast<std::size_t>(picked)];
+    }
+    return DrawGlyphInCell(text, env, code, col, row);
+}
+
+bool DrawGlyphInCell(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row) {
+    // A block that runs past the grid's last column or row has no cell
+    // there and is not written.
+    const auto corner = CellCorner(text, col, row);
+    if (!corner) return false;
+    const auto [cellX, cellY] = *corner;
 
     platform::Form& glyph = env.glyphForm;
-    const std::string utf8 = CodeText(code);
-    glyph.Cls();
-    glyph.Font().color = platform::kBlack;
-    glyph.Print(0, 0, utf8);
-    text.glyphWidth = static_cast<std::int16_t>(platform::CellFont::TextWidth(utf8, glyph.Font()));
-    text.glyphHeight = static_cast<std::int16_t>(utf8.empty() ? 0 : glyph.Font().size);
+    const GlyphExtent extent = DrawGlyph(env, code);
+    text.glyphWidth = static_cast<std::int16_t>(extent.width);
+    text.glyphHeight = static_cast<std::int16_t>(extent.height);
     text.glyphCellX = static_cast<std::int32_t>(cellX);
     text.glyphCellY = static_cast<std::int32_t>(cellY);
     text.textGrid[static_cast<std::size_t>(cellX / kCellSize)][static_cast<std::size_t>(cellY / kCellSize)] = code;

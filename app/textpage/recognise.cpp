@@ -97,11 +97,8 @@ void RecognisePageWithLibrary(TextPageState& text, TextEnv& env, const ink::InkS
 void PlaceRecognisedBlock(TextPageState& text, TextEnv& env, const std::vector<RecognisedCell>& cells, int caretCol,
                           int caretRow) {
     int lost = 0;
-    for (const RecognisedCell& c : cells) {
-        // The marker of a two-stroke ７ or ク is the writer's to settle;
-        // until the chooser asks, its cell is left as it was.
-        if (c.code != kSevenOrKuCode && !PutRecognisedCharacter(text, env, c.code, c.col, c.row)) ++lost;
-    }
+    for (const RecognisedCell& c : cells)
+        if (!PutRecognisedCharacter(text, env, c.code, c.col, c.row)) ++lost;
     text.lastLineEndCol = static_cast<std::int16_t>(caretCol - 1);
     PlaceCaretAfterText(text, env, caretCol, caretRow);
     if (lost > 0) {

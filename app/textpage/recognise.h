@@ -49,17 +49,22 @@ struct RecognisedCell {
     std::uint16_t code = 0;
 };
 // The block of a recognised page: every cell put with
-// PutRecognisedCharacter (the ７-or-ク marker is the writer's to settle and
-// is left out), then the caret placed `caretCol`, `caretRow` cells on with
-// PlaceCaretAfterText; cells past the text grid are reported in a box.
+// PutRecognisedCharacter, then the caret placed `caretCol`, `caretRow`
+// cells on with PlaceCaretAfterText; cells past the text grid are reported
+// in a box.
 void PlaceRecognisedBlock(TextPageState& text, TextEnv& env, const std::vector<RecognisedCell>& cells, int caretCol,
                           int caretRow);
 // One recognised character into the cell `col`, `row` cells right of and
-// below the text cursor: drawn through the glyph surface into the canvas
-// and the main window, its code stored in the text grid, the ink box
-// widened. False (nothing drawn or stored) when the cell lies outside the
-// text grid.
+// below the text cursor: an ambiguous code (the ７-or-ク marker, a letter
+// whose small and large forms look alike, ０) is first put to the writer
+// through the chooser (chooser.h), then the character is drawn with
+// DrawGlyphInCell. False (nothing asked, drawn or stored) when the cell
+// lies outside the text grid.
 bool PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row);
+// The character drawn through the glyph surface into its cell of the
+// canvas and the main window, its code stored in the text grid, the ink box
+// widened. False (nothing drawn or stored) outside the text grid.
+bool DrawGlyphInCell(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row);
 // Moves the text cursor `col`, `row` cells (kept on the caret cells) and
 // shows the caret there; FORM2's pointer back to the arrow.
 void PlaceCaretAfterText(TextPageState& text, TextEnv& env, int col, int row);

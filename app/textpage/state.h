@@ -40,6 +40,17 @@ struct TextPageState {
     std::string resultText = std::string(kResultTextSize, ' ');
     // Column of the last character of the last line of a placed result.
     std::int16_t lastLineEndCol = -1;
+
+    // Pattern registration: the released selection frame in page-canvas
+    // pixels (x1 <= x2, y1 <= y2), the strokes it selected (records
+    // selFirst .. selEnd - 1; 32767 and 0 for none), the character typed for
+    // them (Shift-JIS, full width, at most two) and the learning call's
+    // record count and result.
+    std::int32_t frameX1 = 0, frameY1 = 0, frameX2 = 0, frameY2 = 0;
+    std::uint8_t selectionFound = 0;
+    std::int32_t selFirst = 32767, selEnd = 0;
+    std::string typedText;
+    std::int32_t recogPointCount = 0, recogResult = 0;
 };
 
 }  // namespace inkmoor::textpage

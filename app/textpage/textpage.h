@@ -1,8 +1,9 @@
 // The operations of the text page that the shell calls: the model's reset,
 // the repaint and panning, the caret update, the pointer handler with its
 // focus rule, the keyboard poll, and the recognise command with the placing
-// of recognised characters (recognise.h). Ink, eraser and editing keys
-// follow.
+// of recognised characters (recognise.h); ink and the eraser (ink_line.h),
+// the editing keys (keyboard.h), the chooser (chooser.h), the page copy
+// (ink_copy.h).
 #pragma once
 
 #include "textpage/env.h"
@@ -28,13 +29,12 @@ void PanTextPage(TextPageState& text, TextEnv& env);
 void UpdateCaret(TextPageState& text, TextEnv& env);
 // The pointer over the main window: returns at once unless a button is down
 // there (false); otherwise applies the focus rule, then a left press (a
-// click moves the text cursor to the clicked cell) and a right press (pan),
-// and returns true.
+// click moves the text cursor to the clicked cell, a drag draws ink or
+// erases) and a right press (pan), and returns true. A press that the lost
+// focus makes ignored returns false too.
 bool TextPagePointer(TextPageState& text, TextEnv& env);
-// The selection frame on the handwriting window (left button held there in
-// the registration tools): for now the press is followed to its release.
-void DragSelectionFrame(TextPageState& text, TextEnv& env);
-// Takes one pending key of the main window; false when there was none.
+// Takes the pending keys of the main window and edits the text page at the
+// text cursor (keyboard.h); false when there was none.
 bool TypeIntoTextPage(TextPageState& text, TextEnv& env);
 
 }  // namespace inkmoor::textpage

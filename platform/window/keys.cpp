@@ -1,6 +1,7 @@
 #include "platform/window/keys.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "platform/sjis.h"
 
@@ -15,14 +16,17 @@ std::size_t KeyQueue::PushText(std::string_view utf8) {
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const std::optional<std::string> sjis = Utf8ToSjis(text.mid(i, n).toStdString());
         i += n;
-        if (!sjis || sjis->empty()) continue;
+        if (!sjis || sjis->empty() || bytes_.size() + sjis->size() > kCapacity) continue;
         PushBytes(*sjis);
         queued += sjis->size();
     }
     return queued;
 }
 
-void KeyQueue::PushBytes(std::string_view bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+void KeyQueue::PushBytes(std::string_view bytes) {
+    const std::size_t room = kCapacity - std::min(bytes_.size(), kCapacity);
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
+}
 
 std::string KeyQueue::Read() {
     if (bytes_.empty()) return {};

@@ -143,6 +143,7 @@ protected:
                 break;
             }
             case QEvent::InputMethod: {
+                if (!dynamic_cast<SurfaceWidget*>(static_cast<QWidget*>(obj))) break;  // an edit box takes its own
                 const auto* im = static_cast<QInputMethodEvent*>(e);
                 if (!im->commitString().isEmpty()) w->Keys().PushText(im->commitString().toStdString());
                 break;

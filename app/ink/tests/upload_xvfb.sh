@@ -68,12 +68,6 @@ import -window root "$out.png"
 
 # Off the page browser first: its tracking loop holds the program while the
 # pointer is over it, and the close request is acted on when it returns.
-xdotool mousemove $((mainX + 300)) $((mainY + 560))
-sleep 0.3
-xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after the close"
-wait "$pid"
-inkmoor_session_end
+inkmoor_close_main "$main" $((mainX + 300)) $((mainY + 560))
 echo "upload test passed; screenshot in $out.png"
 exit 0

@@ -131,6 +131,20 @@ void ShellTest::StrokeOnForm2(const std::vector<QPoint>& points) {
     Frame(form2, points.back().x(), points.back().y(), false);
 }
 
+void ShellTest::AnswerChooser(std::deque<int> picks) {
+    chooserPicks_ = std::move(picks);
+    pointer_.SetExhaustedHandler([this] {
+        platform::Form& chooser = Form(kForm12);
+        if (!chooser.Visible() || chooserPicks_.empty()) return;
+        const int k = chooserPicks_.front();
+        chooserPicks_.pop_front();
+        // The middle of the candidate's cell, in screen pixels.
+        const QPoint at = chooser.Position() + QPoint(24 + 24 * k + 8, rt_->Metrics().menuCy + 16);
+        Frame(chooser.Handle(), at.x(), at.y(), true);
+        Frame(chooser.Handle(), at.x(), at.y());
+    });
+}
+
 std::uintmax_t ShellTest::SizeOf(const std::string& path) const {
     std::error_code ec;
     const auto n = fs::file_size(path, ec);

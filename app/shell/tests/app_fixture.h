@@ -44,6 +44,10 @@ protected:
     void Frame(platform::WindowHandle under, int x, int y, bool left = false, bool right = false);
     // A drag on FORM2 with the left button through the given client points.
     void StrokeOnForm2(const std::vector<QPoint>& points);
+    // Answers the alternative chooser (FORM12): whenever the pointer script
+    // runs out while it is shown, a press and a release on the next
+    // candidate of `picks` (index) follow.
+    void AnswerChooser(std::deque<int> picks);
 
     platform::Form& Form(int index) { return app_->FormAt(index); }
     platform::WindowHandle Handle(int index) { return Form(index).Handle(); }
@@ -61,6 +65,7 @@ protected:
     // Popups shown, and the answers given in turn (then dismissed).
     std::vector<std::string> popups_;
     std::deque<std::string> popupAnswers_;
+    std::deque<int> chooserPicks_;
 };
 
 }  // namespace inkmoor::shell::testing

@@ -189,7 +189,7 @@ TEST_F(RecogniseTest, AFailedPageCallIsReportedAndChangesNoCell) {
 // A result whose block runs past the text grid's last column: the cells
 // inside are written, those beyond are not (and that is reported), the
 // caret stays on the caret cells. A blank cell keeps what the page showed;
-// the ７-or-ク marker is left for the writer and never stored.
+// the ７-or-ク marker is put to the writer and never stored: the pick is.
 TEST_F(RecogniseTest, ABlockPastTheGridIsCutThereAndReported) {
     UseFakeLibrary();
     PenScenario("open 1\n");
@@ -206,13 +206,14 @@ TEST_F(RecogniseTest, ABlockPastTheGridIsCutThereAndReported) {
     ::setenv("FAKE_SORVAN_CELLS", cells.c_str(), 1);
     ::setenv("FAKE_SORVAN_PER_LINE", "40", 1);
     StoredPage();
+    AnswerChooser({1});
     app_->Shell().commandWord = "recog";
     app_->RunMenuCommand();
 
     EXPECT_EQ(t.textGrid[70][74], Code("あ"));
     EXPECT_TRUE(CellInked(70, 74));
     EXPECT_EQ(t.textGrid[71][74], Code("字"));
-    EXPECT_EQ(t.textGrid[72][74], textpage::kEmptyCell);
+    EXPECT_EQ(t.textGrid[72][74], Code("ク"));
     EXPECT_EQ(t.textGrid[73][74], Code("あ"));
     EXPECT_EQ(t.textGrid[102][74], Code("あ"));
     EXPECT_EQ(t.textGrid[70][75], Code("い"));

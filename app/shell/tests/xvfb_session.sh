@@ -9,7 +9,18 @@
 #   find_window TITLE_PART       the id of inkmoor's visible window whose
 #                                title holds TITLE_PART
 #   fail MESSAGE                 screenshot "$out-failed.png", clean up, exit 1
+#   inkmoor_close_main MAIN X Y  moves the pointer to the screen point X, Y
+#                                (off every tracked strip and browser: their
+#                                loops hold the program while the pointer is
+#                                over them), closes the main window MAIN,
+#                                fails unless the program ends, and ends the
+#                                session
 #   inkmoor_session_end          stop openbox, remove the temporary folder
+#   client_origin WINDOW         "X Y": the screen point of the window's
+#                                client area's upper-left corner (xwininfo)
+#   click_at X Y                 moves to the screen point in two steps (the
+#                                program tracks the pointer by polling) and
+#                                clicks the left button
 # The calling script sets $out, the prefix of its screenshots.
 
 xvfb_session_reexec() {
@@ -42,6 +53,16 @@ find_window() {
   return 1
 }
 
+inkmoor_close_main() {
+  xdotool mousemove "$2" "$3"
+  sleep 0.3
+  xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after the close"
+  wait "$pid"
+  inkmoor_session_end
+}
+
 inkmoor_session_end() {
   [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
   [ -n "${tmp:-}" ] && rm -rf "$tmp"
@@ -53,4 +74,16 @@ fail() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   inkmoor_session_end
   exit 1
+}
+
+client_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+
+click_at() {
+  xdotool mousemove $(($1 - 2)) $(($2 - 1))
+  sleep 0.2
+  xdotool mousemove "$1" "$2"
+  sleep 0.3
+  xdotool click 1
 }

@@ -29,15 +29,23 @@ constexpr std::uint8_t kDown = 31;
 constexpr std::uint8_t kDelete = 127;
 }  // namespace key
 
+// The queue holds at most kCapacity bytes: a key (a whole character) that
+// arrives while it is full is lost, as a window's type-ahead loses keys
+// nobody reads (keys typed into a window whose program never reads them).
 class KeyQueue {
 public:
+    static constexpr std::size_t kCapacity = 1024;
+
     // Typed or committed text, UTF-8: every character that has a Shift-JIS
-    // (CP932) code is queued as its bytes; characters without one are
-    // dropped. Returns the number of bytes queued.
+    // (CP932) code is queued as its bytes; characters without one, or that
+    // no longer fit, are dropped. Returns the number of bytes queued.
     std::size_t PushText(std::string_view utf8);
-    // Bytes as they stand (Shift-JIS text or control codes).
+    // Bytes as they stand (Shift-JIS text or control codes); those beyond
+    // the capacity are dropped.
     void PushBytes(std::string_view bytes);
-    void PushCode(std::uint8_t code) { bytes_.push_back(static_cast<char>(code)); }
+    void PushCode(std::uint8_t code) {
+        if (bytes_.size() < kCapacity) bytes_.push_back(static_cast<char>(code));
+    }
 
     bool Empty() const { return bytes_.empty(); }
     std::size_t Size() const { return bytes_.size(); }

@@ -1,0 +1,79 @@
+#include "shell/page_save.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "ink/page_store.h"
+#include "platform/sjis.h"
+#include "shell/errors.h"
+
+namespace inkmoor::shell {
+
+namespace {
+
+constexpr std::size_t kNumberAndExtension = 8;  // "0031.dat"
+
+// The number of a page name, 0 when the name ends otherwise.
+int PageNumber(const std::string& name) {
+    if (name.size() < kNumberAndExtension || name.compare(name.size() - 4, 4, ".dat") != 0) return 0;
+    int n = 0;
+    for (std::size_t i = name.size() - kNumberAndExtension; i < name.size() - 4; ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        n = 10 * n + (name[i] - '0');
+    }
+    return n;
+}
+
+bool EmptyFile(const std::string& native) {
+    std::error_code ec;
+    const auto st = std::filesystem::symlink_status(native, ec);
+    return !ec && std::filesystem::is_regular_file(st) && std::filesystem::file_size(native, ec) == 0 && !ec;
+}
+
+// Puts the bytes in place of the file at `native` in one step: written
+// beside it first, so that a failed write leaves the old file whole.
+void ReplacePage(const std::string& native, const std::string& bytes) {
+    const std::string beside = native + ".saving";
+    std::error_code ec;
+    std::filesystem::remove(beside, ec);
+    if (!ink::WriteNewPageFile(beside, bytes)) RaiseError(kErrPathAccess, "cannot write the page " + beside);
+    std::filesystem::rename(beside, native, ec);
+    if (ec) {
+        std::filesystem::remove(beside, ec);
+        RaiseError(kErrPathAccess, "cannot replace the page " + native);
+    }
+}
+
+}  // namespace
+
+bool SaveLivePage(std::string& name, const std::string& bytes, SavedPage& last) {
+    const int first = PageNumber(name);
+    if (first < 1) return false;
+    const std::string base = name.substr(0, name.size() - kNumberAndExtension);
+    for (int k = first; k <= ink::kHighestPageNumber; ++k) {
+        const std::string candidate = base + ink::FourDigits(k) + ".dat";
+        const std::optional<std::string> native = platform::NativePath(candidate);
+        if (!native) RaiseError(platform::error::kBadFileName, "page name without a path on disk");
+        const ink::PageSlot slot = ink::ExaminePageSlot(*native, std::string());
+        const bool ours = candidate == last.name && ink::ExaminePageSlot(*native, last.bytes) == ink::PageSlot::Same;
+        if (ours || (slot != ink::PageSlot::Free && EmptyFile(*native))) {
+            ReplacePage(*native, bytes);
+        } else if (slot == ink::PageSlot::Free) {
+            if (!ink::WriteNewPageFile(*native, bytes)) {
+                // Taken meanwhile: on to the next number; still free: refused.
+                if (ink::ExaminePageSlot(*native, std::string()) != ink::PageSlot::Free) continue;
+                RaiseError(kErrPathAccess, "cannot write the page " + *native);
+            }
+        } else {
+            continue;
+        }
+        name = candidate;
+        last = {candidate, bytes};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace inkmoor::shell

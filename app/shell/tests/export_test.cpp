@@ -1,0 +1,405 @@
+// The export commands of the command strip: the text page to the clipboard
+// as text or picture, to a text file or an image file through the save
+// dialog, and all of its ink in FORM9; the text of the grid and the picture
+// of the ink box on their own.
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QImage>
+#include <QMimeData>
+#include <QTimer>
+#include <fstream>
+#include <iterator>
+
+#include "app_fixture.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/save_dialog.h"
+#include "shell/grid_text.h"
+#include "shell/image_export.h"
+#include "textpage/state.h"
+
+namespace inkmoor::shell::testing {
+namespace {
+
+constexpr std::uint16_t kA = 0x82A0;   // あ
+constexpr std::uint16_t kKan = 0x8ABF;  // 漢
+
+TextGridCells BlankGrid() {
+    TextGridCells grid;
+    for (auto& column : grid) column.fill(textpage::kEmptyCell);
+    return grid;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(GridText, TheUsedRectangleRowByRowWithBlanksKept) {
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 2>> cells;  // column, row
+        std::string bytes;
+        std::string utf8;
+    };
+    const std::vector<Case> cases = {
+        {"one cell", {{3, 7}}, std::string("\x82\xA0\r\n\0", 5), "あ\n"},
+        {"two cells, blanks between and after",
+         {{0, 0}, {2, 1}},
+         std::string("\x82\xA0\x81\x40\x81\x40\r\n\x81\x40\x81\x40\x82\xA0\r\n\0", 17),
+         "あ　　\n　　あ\n"},
+        {"no cell", {}, std::string(1, '\0'), ""},
+        {"the last cell of the grid", {{102, 102}}, std::string("\x82\xA0\r\n\0", 5), "あ\n"},
+    };
+    for (const Case& c : cases) {
+        TextGridCells grid = BlankGrid();
+        for (const auto& [col, row] : c.cells) grid[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)] = kA;
+        const GridRange range = MeasureTextGrid(grid);
+        EXPECT_EQ(range.Empty(), c.cells.empty()) << c.what;
+        EXPECT_EQ(BuildGridText(grid, range), c.bytes) << c.what;
+        EXPECT_EQ(GridTextUtf8(grid, range), c.utf8) << c.what;
+    }
+    // An empty grid leaves the rectangle as the callers test it.
+    const GridRange none = MeasureTextGrid(BlankGrid());
+    EXPECT_EQ(none.minCol, 32767);
+    EXPECT_EQ(none.minRow, 32767);
+    EXPECT_EQ(none.maxCol, 0);
+    EXPECT_EQ(none.maxRow, 0);
+    // A code that names no character: its bytes as they stand, U+FFFD in
+    // the Unicode text.
+    TextGridCells grid = BlankGrid();
+    grid[0][0] = 0x85FF;
+    grid[1][0] = kKan;
+    EXPECT_EQ(BuildGridText(grid, MeasureTextGrid(grid)), std::string("\x85\xFF\x8A\xBF\r\n\0", 7));
+    EXPECT_EQ(GridTextUtf8(grid, MeasureTextGrid(grid)), "\xEF\xBF\xBD漢\n");
+}
+
+TEST(ImageExport, TheFormatFollowsTheExtensionInAnyCase) {
+    const std::vector<std::pair<const char*, ImageFormat>> cases = {
+        {"/a/b.bmp", ImageFormat::Bmp},   {"/a/b.DIB", ImageFormat::Bmp},    {"/a/b.JPEG", ImageFormat::Jpeg},
+        {"/a/b.Jpg", ImageFormat::Jpeg},  {"/a/b.jpg", ImageFormat::Jpeg},   {"/a/b.png", ImageFormat::Png},
+        {"/a/b.GIF", ImageFormat::Gif},   {"/a/b.jpe", ImageFormat::None},   {"/a/b", ImageFormat::None},
+        {"/a.png/b", ImageFormat::None},  {"/a/b.png.", ImageFormat::None},  {"b.tar.gif", ImageFormat::Gif},
+    };
+    for (const auto& [path, format] : cases) EXPECT_EQ(ImageFormatOf(path), format) << path;
+}
+
+TEST(ImageExport, TheInkBoxIsCutToTheCanvasAndComesOutBlackOnWhite) {
+    const platform::ColorRef paper = 0xE5FFFC;
+    platform::Surface canvas(1200, 1200, paper);
+    canvas.SetPixel(10, 20, 0x808080);  // grey ink counts as ink
+    canvas.SetPixel(1199, 1199, 0x0000FF);
+    textpage::TextPageState text;
+    EXPECT_TRUE(InkBoxOnCanvas(text, canvas).isEmpty());
+
+    text.inkMinX = text.inkMaxX = 10;
+    text.inkMinY = text.inkMaxY = 20;
+    QRect box = InkBoxOnCanvas(text, canvas);
+    EXPECT_EQ(box, QRect(10, 20, 1, 1));
+    platform::Surface ink = SaveInkBitmap(canvas, paper, box);
+    EXPECT_EQ(ink.Width(), 1);
+    EXPECT_EQ(ink.Pixel(0, 0), platform::kBlack);
+
+    // A box past the canvas's right and bottom edges: only the canvas is
+    // read.
+    text.inkMinX = 1190;
+    text.inkMinY = 1195;
+    text.inkMaxX = text.inkMaxY = 1300;
+    box = InkBoxOnCanvas(text, canvas);
+    EXPECT_EQ(box, QRect(1190, 1195, 10, 5));
+    ink = SaveInkBitmap(canvas, paper, box);
+    EXPECT_EQ(ink.Pixel(9, 4), platform::kBlack);
+    EXPECT_EQ(ink.Pixel(0, 0), platform::kWhite);
+    // Wholly off the canvas: nothing.
+    text.inkMinX = 1200;
+    EXPECT_TRUE(InkBoxOnCanvas(text, canvas).isEmpty());
+    text.inkMinX = -50;
+    text.inkMaxX = -1;
+    EXPECT_TRUE(InkBoxOnCanvas(text, canvas).isEmpty());
+}
+
+class Export : public ShellTest {
+protected:
+    Export() {
+        platform::SetSaveFileResponder([this](const platform::SaveFileRequest& r) {
+            dialogs_.push_back(r);
+            std::optional<std::string> a;
+            if (!dialogAnswers_.empty()) {
+                a = dialogAnswers_.front();
+                dialogAnswers_.pop_front();
+            }
+            return a;
+        });
+        QGuiApplication::clipboard()->clear();
+    }
+    ~Export() override { platform::SetSaveFileResponder({}); }
+
+    void SetUp() override {
+        ASSERT_EQ(StartUp(), -1);
+        boxes_.clear();  // the pen question of start-up
+    }
+
+    platform::WindowHandle Strip() { return app_->Shell().pictureHandles[1]; }
+    // A click on the icon of `row`, then on option 1 or 2 of FORM5 (0: a
+    // click beside it), and the main loop over it.
+    void Command(int row, int option) {
+        const int y = 8 + 28 * row + 10;
+        Frame(Strip(), 17, y);
+        Frame(Strip(), 17, y, true);
+        Frame(Strip(), 17, y);
+        if (option > 0) {
+            const int oy = option == 1 ? 50 : 75;
+            Frame(Handle(kForm5), 70, oy);
+            Frame(Handle(kForm5), 70, oy, true);
+            Frame(Handle(kForm5), 70, oy);
+        } else if (option == 0) {
+            Frame(0, 900, 700, true);
+        }
+        Frame(0, 900, 700);
+        for (int pass = 0; pass < 1000 && pointer_.Pending() > 0; ++pass) app_->MainLoopPass();
+        ASSERT_EQ(pointer_.Pending(), 0u);
+    }
+
+    platform::Surface& Canvas() { return app_->Shell().bitmaps[1]; }
+    // Ink in the 40 x 30 box at (100, 200): a black 10 x 10 block at (5, 5)
+    // of the box and a grey line along its row 20; paper elsewhere.
+    const QRect kBox{100, 200, 40, 30};
+    void PaintInk() {
+        Canvas().FillRect(QRect(105, 205, 10, 10), platform::kBlack);
+        Canvas().FillRect(QRect(100, 220, 40, 1), 0x808080);
+        textpage::TextPageState& text = app_->Text();
+        text.inkMinX = kBox.left();
+        text.inkMinY = kBox.top();
+        text.inkMaxX = kBox.right();
+        text.inkMaxY = kBox.bottom();
+    }
+    static bool IsInk(int x, int y) { return (x >= 5 && x < 15 && y >= 5 && y < 15) || y == 20; }
+    // The picture read back: the box's size, dark exactly where the ink is.
+    void ExpectInkPicture(const QImage& image, const std::string& what) {
+        ASSERT_FALSE(image.isNull()) << what;
+        ASSERT_EQ(image.size(), kBox.size()) << what;
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((qGray(image.pixel(x, y)) < 128) != IsInk(x, y)) ++wrong;
+        EXPECT_EQ(wrong, 0) << what;
+    }
+    std::string Path(const std::string& name) { return (root_ / name).string(); }
+    template <typename Test>
+    static bool ClipboardHolds(Test test) {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && test(*data);
+    }
+
+    std::vector<platform::SaveFileRequest> dialogs_;
+    std::deque<std::optional<std::string>> dialogAnswers_;
+};
+
+TEST_F(Export, CopyAsTextPutsTheShiftJisBytesAndUnicodeTextOnTheClipboard) {
+    app_->Text().textGrid[5][2] = kA;
+    app_->Text().textGrid[7][3] = kKan;
+    Command(3, 1);
+    EXPECT_TRUE(boxes_.empty());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const std::string sjis("\x82\xA0\x81\x40\x81\x40\r\n\x81\x40\x81\x40\x8A\xBF\r\n\0", 17);
+    EXPECT_EQ(data->data(platform::kSjisTextMime).toStdString(), sjis);
+    EXPECT_EQ(data->text().toStdString(), "あ　　\n　　漢\n");
+    EXPECT_EQ(app_->Shell().gridText, sjis);
+    EXPECT_EQ(app_->Shell().gridTextLength, 17);
+    EXPECT_FALSE(Form(kForm5).Visible());
+}
+
+TEST_F(Export, AnEmptyPageGivesTheNoDataBoxInEveryMode) {
+    struct Case {
+        int row, option;
+        const char* text;
+    };
+    for (const Case& c : {Case{3, 1, "クリップボードにコピーするデータはありません。"}, Case{3, 2, "クリップボードにコピーするデータはありません。"},
+                          Case{4, 1, "保存するデータはありません。"}, Case{4, 2, "保存するデータはありません。"}}) {
+        boxes_.clear();
+        Command(c.row, c.option);
+        ASSERT_EQ(boxes_.size(), 1u) << c.row << c.option;
+        EXPECT_EQ(boxes_[0].title, "データ空");
+        EXPECT_EQ(boxes_[0].text, c.text);
+        EXPECT_EQ(boxes_[0].icon, platform::MsgIcon::Critical);
+    }
+    EXPECT_TRUE(dialogs_.empty());
+    EXPECT_FALSE(ClipboardHolds([](const QMimeData& d) { return d.hasText() || d.hasImage(); }));
+    // Ink drawn only past the canvas is no ink either.
+    app_->Text().inkMinX = app_->Text().inkMinY = 1300;
+    app_->Text().inkMaxX = app_->Text().inkMaxY = 1400;
+    boxes_.clear();
+    Command(4, 2);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, "データ空");
+}
+
+TEST_F(Export, ALeftTwoOptionWindowOrACancelledDialogDoesNothing) {
+    app_->Text().textGrid[0][0] = kA;
+    PaintInk();
+    Command(3, 0);
+    Command(4, 0);
+    EXPECT_TRUE(dialogs_.empty());
+    dialogAnswers_ = {std::nullopt, std::nullopt};
+    Command(4, 1);
+    Command(4, 2);
+    EXPECT_EQ(dialogs_.size(), 2u);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_FALSE(ClipboardHolds([](const QMimeData& d) { return d.hasText(); }));
+    EXPECT_EQ(app_->Shell().savePath, "*.*");
+    EXPECT_FALSE(fs::exists(WorkFile("wkkk&oo&.bmp")));
+}
+
+TEST_F(Export, CopyAsPictureGoesThroughTheWorkBitmapWhichGoesAtExit) {
+    PaintInk();
+    Command(3, 2);
+    EXPECT_TRUE(boxes_.empty());
+    const QImage image = QGuiApplication::clipboard()->image();
+    ExpectInkPicture(image, "clipboard");
+    QImage file;
+    ASSERT_TRUE(file.load(QString::fromStdString(WorkFile("wkkk&oo&.bmp"))));
+    ExpectInkPicture(file, "work bitmap");
+    EXPECT_EQ(RunToEnd(), kExitNormal);
+    EXPECT_FALSE(fs::exists(WorkFile("wkkk&oo&.bmp")));
+}
+
+TEST_F(Export, SaveAsTextWritesTheGridTextAndOffersThePathAgain) {
+    app_->Text().textGrid[0][0] = kA;
+    app_->Text().textGrid[2][1] = kKan;
+    const std::string path = Path("page.txt");
+    std::ofstream(path) << std::string(500, 'x');  // an older, longer file
+    dialogAnswers_ = {path, std::nullopt};
+    Command(4, 1);
+    EXPECT_TRUE(boxes_.empty());
+    ASSERT_EQ(dialogs_.size(), 1u);
+    EXPECT_EQ(dialogs_[0].title, "名前を付けて保存");
+    EXPECT_EQ(dialogs_[0].fileTypes, (std::vector<std::string>{"テキスト文書(*.txt)", "すべてのファイル(*.*)"}));
+    EXPECT_EQ(dialogs_[0].initialPath, "*.*");
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes, std::string("\x82\xA0\x81\x40\x81\x40\r\n\x81\x40\x81\x40\x8A\xBF\r\n\0", 17));
+    EXPECT_EQ(static_cast<std::int32_t>(bytes.size()), app_->Shell().gridTextLength);
+    // The picture save offers the same path next.
+    PaintInk();
+    Command(4, 2);
+    ASSERT_EQ(dialogs_.size(), 2u);
+    EXPECT_EQ(dialogs_[1].initialPath, path);
+    EXPECT_EQ(dialogs_[1].fileTypes.size(), 4u);
+    EXPECT_EQ(dialogs_[1].fileTypes[0], "ビットマップ ファイル(*.BMP,*.DIB)");
+}
+
+TEST_F(Export, SaveAsPictureWritesEachFormatAndSaysSoForAnUnknownExtension) {
+    PaintInk();
+    struct Case {
+        const char* name;
+        const char* format;  // as the file's bytes show it; null: nothing written
+    };
+    const std::vector<Case> cases = {{"ink.bmp", "BMP"}, {"ink.DIB", "BMP"}, {"ink.jpg", "JPEG"}, {"ink.Jpeg", "JPEG"},
+                                     {"ink.png", "PNG"}, {"ink.gif", "GIF"},  {"ink.jpe", nullptr}, {"ink", nullptr}};
+    for (const Case& c : cases) {
+        boxes_.clear();
+        const std::string path = Path(c.name);
+        dialogAnswers_ = {path};
+        Command(4, 2);
+        EXPECT_EQ(app_->Shell().savePath, path);
+        if (!c.format) {
+            EXPECT_FALSE(fs::exists(path)) << c.name;
+            ASSERT_EQ(boxes_.size(), 1u) << c.name;
+            EXPECT_EQ(boxes_[0].title, "名前を付けて保存");
+            continue;
+        }
+        EXPECT_TRUE(boxes_.empty()) << c.name;
+        const std::string bytes = ReadBytes(path);
+        const std::string magic = c.format == std::string("BMP")    ? "BM"
+                                  : c.format == std::string("JPEG") ? "\xFF\xD8\xFF"
+                                  : c.format == std::string("PNG")  ? "\x89PNG"
+                                                                     : "GIF8";
+        EXPECT_EQ(bytes.substr(0, magic.size()), magic) << c.name;
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+            << c.name;
+        ExpectInkPicture(image, c.name);
+    }
+}
+
+TEST_F(Export, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
+    app_->Text().textGrid[0][0] = kA;
+    PaintInk();
+    std::ofstream(Path("plain")) << "a file, not a folder";
+    for (const int option : {1, 2}) {
+        boxes_.clear();
+        dialogAnswers_ = {Path("plain/page.png")};
+        Command(4, option);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].title, "ファイル書き込みエラー");
+        EXPECT_NE(boxes_[0].text.find(Path("plain/page.png")), std::string::npos);
+    }
+    // Still running: the next save works.
+    boxes_.clear();
+    dialogAnswers_ = {Path("page.txt")};
+    Command(4, 1);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(ReadBytes(Path("page.txt")), std::string("\x82\xA0\r\n\0", 5));
+}
+
+TEST_F(Export, ShowAllInkOpensForm9WithTheInkBoxAndAMargin) {
+    platform::Form& form9 = Form(kForm9);
+    Command(6, -1);
+    EXPECT_FALSE(form9.Visible());  // nothing to show
+
+    PaintInk();
+    for (int round = 0; round < 2; ++round) {
+        Command(6, -1);
+        EXPECT_TRUE(form9.Visible()) << round;
+        EXPECT_EQ(form9.ClientSize(), QSize(40 + 32, 30 + 32)) << round;
+        const platform::Surface& shown = form9.Canvas();
+        EXPECT_EQ(shown.Pixel(16 + 5, 16 + 5), platform::kBlack);
+        EXPECT_EQ(shown.Pixel(16, 16 + 20), 0x808080u);
+        EXPECT_EQ(shown.Pixel(16, 16), app_->Shell().paperColour);
+        EXPECT_EQ(shown.Pixel(8, 8), app_->Shell().paperColour);
+        // Closed by the writer, it opens again at the next command.
+        ASSERT_TRUE(form9.RequestClose());
+        EXPECT_FALSE(form9.Visible());
+    }
+}
+
+// The window system's dialog, answered through its widgets.
+TEST_F(Export, TheRealSaveDialogOffersTheFileTypesAndThePreviousPath) {
+    platform::SetSaveFileResponder({});
+    const fs::path folder = root_ / "out";
+    fs::create_directories(folder);
+    platform::SaveFileRequest request{"名前を付けて保存", {"ビットマップ ファイル(*.BMP,*.DIB)", "ＰＮＧ       ファイル(*.PNG)"}, ""};
+    struct Case {
+        std::string initialPath;
+        bool accept;
+        std::string folder;                 // the folder shown
+        std::optional<std::string> chosen;  // the answer
+    };
+    const std::string here = fs::current_path().string();  // the work folder
+    const std::vector<Case> cases = {{(folder / "ink.png").string(), true, folder.string(), (folder / "ink.png").string()},
+                                     {(folder / "ink.png").string(), false, folder.string(), std::nullopt},
+                                     {"*.*", false, here, std::nullopt}};
+    for (const Case& c : cases) {
+        request.initialPath = c.initialPath;
+        std::string title, folderShown;
+        QStringList filters;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            title = dialog->windowTitle().toStdString();
+            filters = dialog->nameFilters();
+            folderShown = dialog->directory().absolutePath().toStdString();
+            c.accept ? static_cast<QDialog*>(dialog)->accept() : dialog->reject();
+        });
+        timer.start(20);
+        EXPECT_EQ(platform::ShowSaveFileDialog(Form(kMainForm), request), c.chosen) << c.initialPath;
+        EXPECT_EQ(title, "名前を付けて保存");
+        // Qt takes blanks between the patterns, and shows runs of blanks as one.
+        EXPECT_EQ(filters, QStringList({"ビットマップ ファイル(*.BMP *.DIB)", "ＰＮＧ ファイル(*.PNG)"}));
+        EXPECT_EQ(folderShown, c.folder);
+    }
+}
+
+}  // namespace
+}  // namespace inkmoor::shell::testing

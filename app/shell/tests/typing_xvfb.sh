@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Starts inkmoor in real windows under Xvfb with openbox and types into the
+# text page through the window system's key events: a click in a cell of the
+# text page, then "abc", BackSpace, Left, "x" typed with xdotool. The text
+# page is then copied to the clipboard as text (the command strip's copy,
+# text mode) and read back with xclip: "ａｘｂ" in full width is expected. A
+# screenshot OUTPUT_PREFIX.png stays in the build folder.
+#   typing_xvfb.sh INKMOOR OUTPUT_PREFIX
+# Exits 77 (skipped) when xvfb-run, xdotool, openbox, ImageMagick, xwininfo
+# or xclip is missing.
+set -u
+. "$(dirname "$0")/xvfb_session.sh"
+if [ "${1:-}" != "--inside" ]; then
+  for tool in xwininfo xclip; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+  done
+  xvfb_session_reexec "$0" "$@"
+fi
+program="$2"
+out="$3"
+mkdir -p "$(dirname "$out")"
+
+inkmoor_start "$program" $'open 1\nidle 5\n'
+main=$(find_window "認識結果") || fail "no main window appeared"
+sleep 0.5
+xdotool windowactivate --sync "$main"
+sleep 0.3
+read -r mx my < <(client_origin "$main")
+echo "main window's client area at $mx,$my"
+
+# Cell (3, 2) of the text page: canvas (48..63, 32..47), shown 8 pixels on
+# (scroll -8, -8) right of the 40-pixel command strip. The first press may
+# only complete the window's activation; the second puts the caret there.
+click_at $((mx + 40 + 8 + 48 + 4)) $((my + 8 + 32 + 4))
+sleep 0.3
+click_at $((mx + 40 + 8 + 48 + 4)) $((my + 8 + 32 + 4))
+sleep 0.3
+xdotool type --delay 60 abc
+xdotool key --delay 60 BackSpace Left
+xdotool type --delay 60 x
+sleep 0.5
+import -window root "$out.png"
+
+# Row 3 of the command strip copies to the clipboard; the two-option
+# window (borderless, its caption drawn inside, at screen 132, 174 as its
+# description places it) offers text first.
+click_at $((mx + 17)) $((my + 92 + 18 + 28 * 3))
+sleep 0.8
+click_at $((132 + 80)) $((174 + 48))
+sleep 1
+xclip -selection clipboard -o -t UTF8_STRING >"$out-clipboard.txt" 2>/dev/null || fail "nothing on the clipboard"
+echo "clipboard:"; cat "$out-clipboard.txt"; echo
+got=$(sed 's/　//g; s/ //g' "$out-clipboard.txt" | tr -d '\r\000' | grep -v '^$')
+[ "$got" = "ａｘｂ" ] || fail "the clipboard holds \"$got\", not ａｘｂ"
+
+inkmoor_close_main "$main" $((mx + 300)) $((my + 500))
