@@ -149,7 +149,7 @@ bool BuildTree(const kanjivg::Corpus& corpus, const BuildOptions& options, Build
         put(n::NetFile(number), scrivan::EncodeNet(it == groups.end() ? PlaceholderNet() : nets[it - groups.begin()]));
     }
     auto canonical = [](std::uint16_t code) { return sorvan::CanonicalCode(code); };
-    const auto horizontal = BuildPairs(corpus, layout, 0, canonical);
+    auto horizontal = BuildPairs(corpus, layout, 0, canonical);
     const auto vertical = BuildPairs(corpus, layout, 1, nullptr);
     // An empty file does not open: a dictionary without entries holds one
     // that no lookup can match.
@@ -157,6 +157,23 @@ bool BuildTree(const kanjivg::Corpus& corpus, const BuildOptions& options, Build
     put(n::PairFile(0), scrivan::EncodePairs(horizontal.empty() ? none : horizontal));
     put(n::PairFile(1), scrivan::EncodePairs(vertical.empty() ? none : vertical));
     put(n::ClassReloadList(), scrivan::EncodeClassReloadList({}));
+    if (ok && options.partReader != nullptr) {
+        // The tree is complete but for these readings: the library reads the
+        // parts on it as it will on pages.
+        if (!options.partReader->Open(writer.stagingDir() + "/")) {
+            if (error) *error = "the recognition library did not open the new tree in " + writer.stagingDir();
+            return false;
+        }
+        auto read = [&](const std::vector<PenPoint>& points) { return options.partReader->Read(points); };
+        horizontal = MergePairs(std::move(horizontal), ReadingPairs(chars, layout, 0, options.plan, read, canonical));
+        options.partReader->Close();
+        if (horizontal.size() > kMaxPairEntries) {
+            if (error) *error = std::to_string(horizontal.size()) + " horizontal pair entries, more than a dictionary holds";
+            return false;
+        }
+        put(n::PairFile(0), scrivan::EncodePairs(horizontal));
+        log("pair dictionary filed under the parts' readings");
+    }
     if (!ok || !writer.commit()) {
         if (error) *error = writer.error();
         return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "databuild/build_tree.h"
+#include "databuild/library_reader.h"
 
 int main(int argc, char** argv) {
     databuild::BuildOptions options;
@@ -42,21 +43,24 @@ int main(int argc, char** argv) {
         }
         else if (a == "--prune") options.pruneDistance = std::atof(value().c_str());
         else if (a == "--plan") {
-            // Trials of other variant counts: mild,strong,joined,non-kanji mild,strong,joined,per-pair joined,swapped.
+            // Trials of other variant counts: mild,strong,joined,non-kanji mild,strong,joined,per-pair joined,swapped
+            // [,cursive mild,strong,each].
             auto& p = options.plan;
-            if (std::sscanf(value().c_str(), "%d,%d,%d,%d,%d,%d,%d,%d", &p.mild, &p.strong, &p.joined, &p.nonKanjiMild,
-                            &p.nonKanjiStrong, &p.nonKanjiJoined, &p.joinedPerPair, &p.swappedPerPair) != 8) {
-                std::fprintf(stderr, "scrivan-databuild: --plan needs eight counts\n");
+            const int n = std::sscanf(value().c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &p.mild, &p.strong, &p.joined,
+                                      &p.nonKanjiMild, &p.nonKanjiStrong, &p.nonKanjiJoined, &p.joinedPerPair,
+                                      &p.swappedPerPair, &p.cursiveMild, &p.cursiveStrong, &p.cursiveEach);
+            if (n != 8 && n != 11) {
+                std::fprintf(stderr, "scrivan-databuild: --plan needs eight or eleven counts\n");
                 return 2;
             }
         }
         else {
-            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS] [--prune D]\n");
+            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS[,CM,CS,CE]] [--prune D]\n");
             return 2;
         }
     }
     if (archive.empty() || options.outDir.empty()) {
-        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS] [--prune D]\n");
+        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS[,CM,CS,CE]] [--prune D]\n");
         return 2;
     }
     kanjivg::Corpus corpus;
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
     } else {
         for (const auto& note : corpus.notes) std::fprintf(stderr, "scrivan-databuild: note: %s\n", note.c_str());
     }
+    databuild::LibraryReader reader;
+    options.partReader = &reader;
     databuild::BuildReport report;
     if (!databuild::BuildTree(corpus, options, &report, &error)) {
         std::fprintf(stderr, "scrivan-databuild: %s\n", error.c_str());

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "databuild/layout.h"
+#include "variants/cursive.h"
 #include "variants/rng.h"
 
 namespace databuild {
@@ -62,10 +63,27 @@ std::uint16_t TrainedAs(std::uint16_t code) {
     return it == as.end() ? code : it->second;
 }
 
+std::vector<kanjivg::StrokeSet> PlainVariants(const kanjivg::CorpusChar& c, const VariantPlan& plan) {
+    using variants::Strength;
+    std::vector<kanjivg::StrokeSet> out;
+    auto add = [&](Strength s, int n) {
+        for (int i = 0; i < n; ++i) {
+            const auto seed = variants::VariantSeed(kTrainSeedSpace, c.code, static_cast<std::uint32_t>(out.size()));
+            out.push_back(variants::MakeVariant(c.strokes, s, seed));
+        }
+    };
+    const bool kanji = c.code >= 0x889F;
+    add(Strength::Exact, 1);
+    add(Strength::Mild, kanji ? plan.mild : plan.nonKanjiMild);
+    add(Strength::Strong, kanji ? plan.strong : plan.nonKanjiStrong);
+    return out;
+}
+
 std::vector<std::vector<PenPoint>> TrainingVariants(const kanjivg::CorpusChar& c, const VariantPlan& plan) {
     using variants::Strength;
     std::vector<std::vector<PenPoint>> out;
-    std::uint32_t index = 0;
+    for (const auto& strokes : PlainVariants(c, plan)) out.push_back(variants::ToPenPoints(strokes, kTrainBox));
+    auto index = static_cast<std::uint32_t>(out.size());
     auto add = [&](Strength s, int n) {
         for (int i = 0; i < n; ++i) {
             const auto seed = variants::VariantSeed(kTrainSeedSpace, c.code, index++);
@@ -73,9 +91,6 @@ std::vector<std::vector<PenPoint>> TrainingVariants(const kanjivg::CorpusChar& c
         }
     };
     const bool kanji = c.code >= 0x889F;
-    add(Strength::Exact, 1);
-    add(Strength::Mild, kanji ? plan.mild : plan.nonKanjiMild);
-    add(Strength::Strong, kanji ? plan.strong : plan.nonKanjiStrong);
     if (c.strokes.size() > 1) add(Strength::Joined, kanji ? plan.joined : plan.nonKanjiJoined);
     for (int pair = 0; pair + 1 < static_cast<int>(c.strokes.size()); ++pair) {
         for (int i = 0; i < plan.joinedPerPair + plan.swappedPerPair; ++i) {
@@ -84,6 +99,19 @@ std::vector<std::vector<PenPoint>> TrainingVariants(const kanjivg::CorpusChar& c
                                                 kTrainBox));
         }
     }
+    const auto joins = variants::CommonJoins(c);
+    if (joins.empty()) return out;
+    auto cursive = [&](Strength s, int n, const std::vector<int>& which) {
+        for (int i = 0; i < n; ++i) {
+            const auto seed = variants::VariantSeed(kTrainSeedSpace, c.code, index++);
+            out.push_back(variants::ToPenPoints(variants::JoinStrokes(variants::MakeVariant(c.strokes, s, seed), which),
+                                                kTrainBox));
+        }
+    };
+    cursive(Strength::Mild, plan.cursiveMild, joins);
+    cursive(Strength::Strong, plan.cursiveStrong, joins);
+    if (joins.size() > 1)
+        for (int j : joins) cursive(Strength::Mild, plan.cursiveEach, {j});
     return out;
 }
 

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "ScrivanEx.h"
+#include "databuild/build_tree.h"
+#include "databuild/library_reader.h"
 #include "databuild/pairs.h"
+#include "tables.h"  // the segmentation's canonical codes
+#include "variants/variants.h"
 
 using namespace databuild;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,4 +48,65 @@ TEST(Pairs, LeftRightAndTopBottomPartsThatAreCharacters) {
     auto vertical = BuildPairs(corpus, layout, 1, nullptr);
     ASSERT_EQ(vertical.size(), 1u);
     EXPECT_TRUE((vertical[0] == scrivan::PairEntry{C("口"), C("口"), C("呂")}));
+}
+
+// The dictionary as the segmentation asks it: for kanji of the radicals a
+// writer's radical is read apart from (氵 as シ, 忄 as 小 ...), the pair is
+// found under the codes the library returns for each part written alone,
+// and under the radical's usual look-alike.
+TEST(Pairs, FoundUnderTheLibrarysReadingsOfTheParts) {
+    kanjivg::Corpus corpus;
+    std::string error;
+    if (!kanjivg::LoadCorpus(KANJIVG_ARCHIVE, &corpus, &error)) GTEST_SKIP() << "no KanjiVG archive: " << error;
+    struct Row {
+        const char* radical;
+        const char* lookAlike;  // what the radical alone is also filed as; "" for none
+        std::vector<const char*> kanji;
+    };
+    const std::vector<Row> rows = {
+        {"氵", "シ", {"澗", "江", "海"}}, {"亻", "イ", {"償", "休", "作"}}, {"忄", "小", {"怜", "情", "快"}},
+        {"扌", "才", {"指", "投", "技"}}, {"衤", "ネ", {"複", "被", "補"}}, {"礻", "ネ", {"神", "祖", "社"}},
+        {"刂", "リ", {"刊", "判", "利"}}, {"⻖", "", {"陽", "院", "階"}},   {"⺨", "", {"猫", "独", "狩"}},  // 犭 as KanjiVG names it
+    };
+    BuildOptions options;
+    options.outDir = (fs::path(testing::TempDir()) / "tree-readings").string() + "/";
+    fs::remove_all(options.outDir);
+    options.quiet = true;
+    options.netExamplesPerChar = 3;
+    options.netEpochs = 1;
+    for (const char* ch : {"シ", "イ", "小", "巾", "才", "キ", "ネ", "リ", "水", "人", "心", "手", "衣", "示", "刀", "犬"})
+        options.only.insert(ch);
+    for (const auto& row : rows) options.only.insert(row.kanji.begin(), row.kanji.end());
+    LibraryReader reader;
+    options.partReader = &reader;
+    ASSERT_TRUE(BuildTree(corpus, options, nullptr, &error)) << error;
+    ASSERT_EQ(Scrivan_Library_Open(options.outDir.c_str()), 1);
+    for (const auto& row : rows) {
+        for (const char* k : row.kanji) {
+            const auto* c = corpus.find(C(k));
+            ASSERT_NE(c, nullptr) << k;
+            const kanjivg::TwoParts parts = kanjivg::SplitInTwo(*c, 0);
+            ASSERT_NE(parts.first, nullptr) << k << " is not split left and right";
+            const auto& radical = std::string(row.radical) == "刂" ? *parts.second : *parts.first;
+            EXPECT_EQ(radical.element, row.radical) << k;
+            auto part = [&](const kanjivg::Component& p) {
+                const kanjivg::StrokeSet s(c->strokes.begin() + p.firstStroke, c->strokes.begin() + p.lastStroke + 1);
+                return reader.Read(variants::ToPenPoints(s, kTrainBox));
+            };
+            const std::uint16_t first = part(*parts.first), second = part(*parts.second);
+            ASSERT_NE(first, 0) << k;
+            ASSERT_NE(second, 0) << k;
+            EXPECT_EQ(JishoCheck(0, sorvan::CanonicalCode(first), sorvan::CanonicalCode(second), c->code), 1)
+                << k << ": " << kanjivg::Utf8Of(first) << " + " << kanjivg::Utf8Of(second);
+            if (*row.lookAlike == 0) continue;
+            const std::uint16_t other = kanjivg::SjisCodeOf((&radical == parts.first ? parts.second : parts.first)->element);
+            if (other == 0) continue;  // a part without a code of its own
+            const std::uint16_t like = sorvan::CanonicalCode(C(row.lookAlike));
+            EXPECT_EQ(&radical == parts.first ? JishoCheck(0, like, sorvan::CanonicalCode(other), c->code)
+                                              : JishoCheck(0, sorvan::CanonicalCode(other), like, c->code),
+                      1)
+                << k << " under " << row.lookAlike;
+        }
+    }
+    EXPECT_EQ(Scrivan_Library_Close(), 1);
 }

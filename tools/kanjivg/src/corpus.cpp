@@ -50,6 +50,22 @@ char32_t CodePointOfEntry(const std::string& name) {
 
 }  // namespace
 
+TwoParts SplitInTwo(const CorpusChar& c, int direction) {
+    const char* firstPos = direction == 0 ? "left" : "top";
+    const char* secondPos = direction == 0 ? "right" : "bottom";
+    std::vector<const Component*> parts;
+    for (const auto& comp : c.components)
+        if (comp.depth == 1) parts.push_back(&comp);
+    if (parts.size() != 2) return {};
+    std::sort(parts.begin(), parts.end(), [](const auto* a, const auto* b) { return a->firstStroke < b->firstStroke; });
+    const Component& a = *parts[0];
+    const Component& b = *parts[1];
+    if (a.partial || b.partial || a.position != firstPos || b.position != secondPos) return {};
+    if (a.firstStroke != 0 || b.firstStroke != a.lastStroke + 1 || b.lastStroke != static_cast<int>(c.strokes.size()) - 1)
+        return {};
+    return {&a, &b};
+}
+
 const CorpusChar* Corpus::find(std::uint16_t code) const {
     auto it = std::lower_bound(chars.begin(), chars.end(), code,
                                [](const CorpusChar& c, std::uint16_t k) { return c.code < k; });

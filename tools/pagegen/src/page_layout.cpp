@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "variants/cursive.h"
 #include "variants/rng.h"
 #include "variants/variants.h"
 
@@ -51,7 +52,42 @@ std::uint64_t CharSeed(std::uint64_t pageSeed, std::uint16_t code, size_t line, 
     return variants::VariantSeed(kPageSeedSpace, code, static_cast<std::uint32_t>(mix.next()));
 }
 
+// The reference strokes as the writer forms the character, before the
+// variant: its left part moved away, common strokes run together.
+kanjivg::StrokeSet Formed(const kanjivg::CorpusChar& c, const PageOptions& o, std::uint64_t seed, PlacedChar& placed) {
+    if (o.leftGapMax <= 0 && o.cursiveShare <= 0) return c.strokes;
+    variants::Rng rng(seed ^ 0x5DEECE66DULL);
+    kanjivg::StrokeSet strokes = c.strokes;
+    if (o.leftGapMax > 0) {
+        if (const kanjivg::TwoParts parts = kanjivg::SplitInTwo(c, 0); parts.first != nullptr) {
+            const double dx = rng.uniform(o.leftGapMin, o.leftGapMax) * kanjivg::Bounds(c.strokes).width();
+            variants::MoveStrokes(strokes, parts.first->firstStroke, parts.first->lastStroke, -dx, 0);
+            placed.partMoved = true;
+        }
+    }
+    const auto joins = variants::CommonJoins(c);
+    if (!joins.empty() && o.cursiveShare > 0 && rng.uniform() < o.cursiveShare) {
+        // Each join with even odds, at least one.
+        std::vector<int> chosen;
+        for (int j : joins)
+            if (rng.uniform() < 0.5) chosen.push_back(j);
+        if (chosen.empty()) chosen.push_back(joins[static_cast<size_t>(rng.below(static_cast<int>(joins.size())))]);
+        strokes = variants::JoinStrokes(std::move(strokes), chosen);
+        placed.joined = true;
+    }
+    return strokes;
+}
+
 }  // namespace
+
+PageOptions HastyWriter() {
+    PageOptions o;
+    o.strength = variants::Strength::Strong;
+    o.leftGapMin = 0.06;
+    o.leftGapMax = 0.16;
+    o.cursiveShare = 0.2;
+    return o;
+}
 
 Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& corpus, const PageOptions& o) {
     Page page;
@@ -80,9 +116,11 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
                 ++column;
                 continue;
             }
+            PlacedChar placed;
             // The variant keeps the character's place and size in its box,
             // so small kana stay small and low.
-            auto strokes = variants::MakeVariant(c->strokes, variants::Strength::Mild, CharSeed(o.seed, code, li, column));
+            const std::uint64_t seed = CharSeed(o.seed, code, li, column);
+            auto strokes = variants::MakeVariant(Formed(*c, o, seed, placed), o.strength, seed);
             const bool mark = IsSmallMark(ch);
             if (mark) {
                 const kanjivg::Box b = kanjivg::Bounds(strokes);
@@ -96,8 +134,8 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
             afterMark = mark;
             const double x0 = inkRight + gap - box.minX * scale;
             const double y0 = lineTop + jitter.normal() * o.cell * o.baseJitter;
-            PlacedChar placed;
             placed.line = static_cast<int>(li);
+            placed.strokes = static_cast<int>(strokes.size());
             placed.column = column;
             placed.utf8 = ch;
             placed.code = code;

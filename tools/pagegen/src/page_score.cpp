@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "kanjivg/corpus.h"
+#include "variants/rng.h"
 #include "tables.h"  // the segmentation's small-form table
 
 namespace pagegen {
@@ -114,6 +115,21 @@ size_t PageLinesLength(const std::vector<std::string>& lines) {
     size_t n = 0;
     for (const auto& l : lines) n += SplitUtf8(l).size();
     return n;
+}
+
+std::vector<std::string> RandomKanjiLines(const kanjivg::Corpus& corpus, std::uint64_t seed, int lines, int perLine) {
+    std::vector<const std::string*> level1;
+    for (const auto& c : corpus.chars)
+        if (c.code >= 0x889F && c.code <= 0x9872) level1.push_back(&c.utf8);
+    std::vector<std::string> out;
+    if (level1.empty()) return out;
+    variants::Rng rng(seed);
+    for (int l = 0; l < lines; ++l) {
+        std::string line;
+        for (int k = 0; k < perLine; ++k) line += *level1[static_cast<size_t>(rng.below(static_cast<int>(level1.size())))];
+        out.push_back(line);
+    }
+    return out;
 }
 
 }  // namespace pagegen

@@ -1,11 +1,10 @@
 // sorvan-pages: the segmentation's accuracy on whole pages.
 //
-//   sorvan-pages [--pages N] [--lines N] [--chars N] [--seed N] [--corpus FILE]
-//                [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict] [--verbose]
-//                [--engine library|builtin] [--data FOLDER]
+//   sorvan-pages [--set sentences|hard] [--pages N] [--lines N] [--chars N] [--seed N]
+//                [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]
+//                [--verbose] [--engine library|builtin] [--data FOLDER]
 //
-// Writes N handwritten pages (lines of characters taken in turn from the
-// corpus, handwriting variants whose seeds no training set uses), runs each
+// Writes N handwritten pages, runs each
 // through Sorvan_Exe of the libSorvan.so beside the program (on the data
 // tree beside it, or in --data FOLDER), or with --engine builtin through
 // inkmoor's built-in engine on the recognition library and the pair table
@@ -13,6 +12,18 @@
 // every written character and prints the share that came back right, per
 // page and overall; the last line reads
 //   pages: chars_right=96.10% n=1000 pages=20
+// The sentence set (20 pages of 5 lines of 10) takes the lines in turn from
+// the corpus and writes them as a careful writer does (mild variants whose
+// seeds no training set uses). The hard set (40 pages of 5 lines of 8)
+// writes random JIS level-1 kanji as a hasty writer does: strong variants,
+// the left part of a left-right kanji moved 6 to 16 % of its width away
+// from the right one, common strokes run together in some characters
+// (pagegen::HastyWriter). With the library, the line before the last says
+// how often a part of a character read better than the whole, how often
+// the choice took the whole all the same and by which test, and how often
+// it took a part (pagegen::SplitTally); on the hard set, a line before it
+// gives the share right of the characters written with strokes joined, of
+// those with the left part moved (and none joined), and of the others.
 // Counted as right: the code itself, 牴 for ７ or ク, and (unless --strict)
 // what the segmentation returns by its rules whatever the writer does: 一
 // for ー, the large form of a small kana other than っ.
@@ -29,6 +40,8 @@
 #include "engine/pair_file.h"
 #include "pagegen/page_layout.h"
 #include "pagegen/page_score.h"
+#include "pagegen/split_watch.h"
+#include "page.h"  // the segmentation core, for the traced second reading
 #include "platform/module_path.h"
 #include "platform/sjis.h"
 
@@ -36,9 +49,9 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: sorvan-pages [--pages N] [--lines N] [--chars N] [--seed N] [--corpus FILE]\n"
-                 "                    [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict] [--verbose]\n"
-                 "                    [--engine library|builtin] [--data FOLDER]\n");
+                 "usage: sorvan-pages [--set sentences|hard] [--pages N] [--lines N] [--chars N] [--seed N]\n"
+                 "                    [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]\n"
+                 "                    [--verbose] [--engine library|builtin] [--data FOLDER]\n");
     return 2;
 }
 
@@ -57,6 +70,37 @@ pagegen::GridText UsedRectangle(const inkmoor::engine::PageResult& r) {
     return g;
 }
 
+// The recognition library's exports, telling the watcher what the pair
+// dictionary answered.
+class WatchedRecognizer final : public sorvan::Recognizer {
+public:
+    explicit WatchedRecognizer(pagegen::SplitWatcher& watcher) : watcher_(watcher) {}
+    int Recognise(int nPoints, const PenPoint* points, Candidate* out) override {
+        return Scrivan_Pattern_Recognition(nPoints, points, out);
+    }
+    int RecogniseH(int nPoints, const PenPoint* points, Candidate* out) override {
+        return Daze_Pat_Recoh(nPoints, points, out);
+    }
+    int PairCheck(int direction, std::uint16_t first, std::uint16_t second, std::uint16_t whole) override {
+        const int r = JishoCheck(static_cast<int16_t>(direction), first, second, whole);
+        watcher_.DictionaryAnswered(r == 1);
+        return r;
+    }
+
+private:
+    pagegen::SplitWatcher& watcher_;
+};
+
+// The page segmented again by the library's rules under the watcher.
+pagegen::SplitTally WatchSplits(const pagegen::Page& page) {
+    pagegen::SplitWatcher watcher(page);
+    WatchedRecognizer recognizer(watcher);
+    sorvan::PageGrid grid;
+    sorvan::SegmentToGrid(static_cast<int>(page.points.size()), page.points.data(), recognizer,
+                          sorvan::Policy::Library(), sorvan::PageExtras {nullptr, &watcher}, grid);
+    return watcher.tally();
+}
+
 std::string RowText(const pagegen::GridText& g, int row) {
     std::string bytes;
     for (int col = 0; col < g.cols; ++col) {
@@ -71,8 +115,9 @@ std::string RowText(const pagegen::GridText& g, int row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int pages = 20, lines = 5, chars = 10;
+    int pages = 0, lines = 5, chars = 0;
     std::uint64_t seed = 1;
+    std::string set = "sentences";
     std::string corpusPath = PAGEGEN_CORPUS, archive = PAGEGEN_KANJIVG, saveDir, dataDir, engineName = "library";
     bool verbose = false;
     auto reading = pagegen::Reading::ByDesign;
@@ -82,7 +127,8 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc) std::exit(Usage());
             return argv[++i];
         };
-        if (a == "--pages") pages = std::atoi(value().c_str());
+        if (a == "--set") set = value();
+        else if (a == "--pages") pages = std::atoi(value().c_str());
         else if (a == "--lines") lines = std::atoi(value().c_str());
         else if (a == "--chars") chars = std::atoi(value().c_str());
         else if (a == "--seed") seed = std::strtoull(value().c_str(), nullptr, 10);
@@ -95,6 +141,10 @@ int main(int argc, char** argv) {
         else if (a == "--data") dataDir = value();
         else return Usage();
     }
+    if (set != "sentences" && set != "hard") return Usage();
+    const bool hard = set == "hard";
+    if (pages == 0) pages = hard ? 40 : 20;
+    if (chars == 0) chars = hard ? 8 : 10;
     if (pages < 1 || lines < 1 || chars < 1 || lines > 40 || chars > 40) return Usage();
     if (engineName != "library" && engineName != "builtin") return Usage();
     const bool builtIn = engineName == "builtin";
@@ -141,14 +191,22 @@ int main(int argc, char** argv) {
     if (!saveDir.empty()) std::filesystem::create_directories(saveDir);
 
     long right = 0, total = 0;
+    pagegen::SplitTally splits;
+    // Right and written, per kind of character of the hard set.
+    long kindRight[3] = {0, 0, 0}, kindTotal[3] = {0, 0, 0};
     int failed = 0;
     std::vector<char> out(SORVAN_TEXT_CAPACITY);
     size_t next = 0;
     for (int p = 0; p < pages; ++p) {
-        pagegen::PageOptions options;
+        pagegen::PageOptions options = hard ? pagegen::HastyWriter() : pagegen::PageOptions {};
         options.seed = seed + static_cast<std::uint64_t>(p);
-        const auto pageLines = pagegen::PageLines(stream, next, lines, chars);
-        next += pagegen::PageLinesLength(pageLines);
+        std::vector<std::string> pageLines;
+        if (hard) {
+            pageLines = pagegen::RandomKanjiLines(corpus, options.seed, lines, chars);
+        } else {
+            pageLines = pagegen::PageLines(stream, next, lines, chars);
+            next += pagegen::PageLinesLength(pageLines);
+        }
         const auto page = pagegen::LayOutPage(pageLines, corpus, options);
         for (const auto& problem : page.problems) std::fprintf(stderr, "sorvan-pages: page %d: %s\n", p + 1, problem.c_str());
         if (!saveDir.empty()) {
@@ -167,11 +225,17 @@ int main(int argc, char** argv) {
         } else {
             r = Sorvan_Exe(static_cast<int>(page.points.size()), page.points.data(), &perLine, &lineCount, out.data());
             if (r >= 1) grid = pagegen::DecodeGrid(out.data(), perLine, lineCount);
+            if (r >= 1) splits.Add(WatchSplits(page));
         }
         if (r < 1) ++failed;
         const auto score = pagegen::ScorePage(page.chars, grid, reading);
         right += score.right;
         total += score.total;
+        for (const auto& c : page.chars) {
+            const int kind = c.joined ? 0 : c.partMoved ? 1 : 2;
+            ++kindTotal[kind];
+            kindRight[kind] += pagegen::ReadsAs(c.code, grid.at(c.column + score.colOffset, c.line + score.rowOffset), reading);
+        }
         std::printf("page %2d seed %llu: %d/%d right (%.1f%%)%s\n", p + 1, static_cast<unsigned long long>(options.seed),
                     score.right, score.total, score.total ? 100.0 * score.right / score.total : 0.0,
                     r >= 1 ? "" : ((builtIn ? " the engine failed: " : " Sorvan_Exe failed: ") + std::to_string(r)).c_str());
@@ -184,6 +248,12 @@ int main(int argc, char** argv) {
         Scrivan_Library_Close();
     else
         Sorvan_Close();
+    auto share = [](long a, long n) { return n ? 100.0 * static_cast<double>(a) / static_cast<double>(n) : 0.0; };
+    if (hard)
+        std::printf("kinds: strokes_joined=%.2f%% (n=%ld) left_part_moved=%.2f%% (n=%ld) other=%.2f%% (n=%ld)\n",
+                    share(kindRight[0], kindTotal[0]), kindTotal[0], share(kindRight[1], kindTotal[1]), kindTotal[1],
+                    share(kindRight[2], kindTotal[2]), kindTotal[2]);
+    if (!builtIn) std::printf("%s\n", splits.Line().c_str());
     std::printf("pages: chars_right=%.2f%% n=%ld pages=%d\n", total ? 100.0 * static_cast<double>(right) / static_cast<double>(total) : 0.0,
                 total, pages);
     return failed == 0 ? 0 : 1;

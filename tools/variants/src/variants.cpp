@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "variants/cursive.h"
 #include "variants/rng.h"
 
 namespace variants {
@@ -112,10 +113,7 @@ Polyline SpeedResample(const Polyline& line, double step, double depth, Rng& rng
 void JoinOrSwapAt(StrokeSet& strokes, int i, bool join) {
     if (i < 0 || static_cast<size_t>(i) + 1 >= strokes.size()) return;
     if (join) {
-        Polyline joined = strokes[i];
-        joined.insert(joined.end(), strokes[i + 1].begin(), strokes[i + 1].end());
-        strokes[i] = std::move(joined);
-        strokes.erase(strokes.begin() + i + 1);
+        strokes = JoinStrokes(std::move(strokes), {i});
     } else {
         std::swap(strokes[i], strokes[i + 1]);
     }

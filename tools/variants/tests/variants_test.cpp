@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "variants/cursive.h"
 #include "variants/rng.h"
 #include "variants/variants.h"
 
@@ -141,4 +142,47 @@ TEST(PenPoints, StrokesBecomeDownMoveUpRecordsInTheBox) {
     EXPECT_EQ(p[0].x, 50);
     EXPECT_EQ(p[0].y, 60 + 25);
     EXPECT_EQ(FromPenPoints(p).size(), 2u);
+}
+
+TEST(Cursive, CommonJoinsComeFromTheComponentsAsDrawn) {
+    using kanjivg::Component;
+    struct Case {
+        const char* ch;
+        int strokes;
+        std::vector<Component> parts;
+        std::vector<int> joins;
+    };
+    const std::vector<Case> cases = {
+        // 江: the second drop of 氵 runs into its rising stroke.
+        {"江", 6, {{"氵", "水", "left", true, false, 1, 0, 2}, {"工", "", "right", false, false, 1, 3, 5}}, {1}},
+        // 口 itself, and the 口 inside 言 beside the zigzag of 言's short lines.
+        {"口", 3, {}, {1}},
+        {"言", 7, {{"口", "", "", false, false, 1, 4, 6}}, {1, 2, 5}},
+        // 通: ⻌ written last.
+        {"通", 10, {{"甬", "", "nyoc", false, false, 1, 0, 6}, {"⻌", "辶", "nyo", true, false, 1, 7, 9}}, {8}},
+        // A component drawn with another stroke count, or split, is left alone.
+        {"X", 5, {{"口", "", "", false, false, 1, 0, 3}, {"氵", "", "", false, true, 1, 4, 4}}, {}},
+    };
+    for (const auto& k : cases) {
+        kanjivg::CorpusChar c;
+        c.utf8 = k.ch;
+        c.strokes.assign(static_cast<size_t>(k.strokes), Polyline{{0, 0}, {1, 1}});
+        c.components = k.parts;
+        EXPECT_EQ(CommonJoins(c), k.joins) << k.ch;
+    }
+}
+
+TEST(Cursive, JoinedStrokesFollowThePenFromOneToTheNext) {
+    StrokeSet s;
+    for (int i = 0; i < 6; ++i) s.push_back({{double(i), 0}, {double(i), 1}});
+    const auto joined = JoinStrokes(s, {4, 1, 9});  // 9 is past the last pair: left out
+    ASSERT_EQ(joined.size(), 4u);
+    EXPECT_EQ(joined[1].size(), 4u);  // strokes 1 and 2
+    EXPECT_EQ(joined[1][2].x, 2);
+    EXPECT_EQ(joined[3].size(), 4u);  // strokes 4 and 5
+    EXPECT_EQ(joined[3][3].x, 5);
+    MoveStrokes(s, 0, 1, -3, 2);
+    EXPECT_EQ(s[1][0].x, -2);
+    EXPECT_EQ(s[1][0].y, 2);
+    EXPECT_EQ(s[2][0].x, 2);
 }

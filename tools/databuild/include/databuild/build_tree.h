@@ -11,6 +11,22 @@
 namespace databuild {
 
 inline constexpr std::uint32_t kNetSeedSpace = 2;
+
+// Reads with the recognition library on a data tree: the build files the
+// pair dictionary under what the library reads for each part alone.
+class PartReader {
+public:
+    virtual ~PartReader() = default;
+    // Opens the library on the tree in `folder` (UTF-8, ending in '/').
+    virtual bool Open(const std::string& folder) = 0;
+    // The first candidate's code, 0 when the points read as no single character.
+    virtual std::uint16_t Read(const std::vector<PenPoint>& points) = 0;
+    virtual void Close() = 0;
+};
+
+// The most records a pair dictionary may hold: readers index it with a
+// signed 16-bit number.
+inline constexpr std::size_t kMaxPairEntries = 32767;
 inline constexpr double kPruneDistance = 4.0;
 
 struct BuildOptions {
@@ -29,6 +45,9 @@ struct BuildOptions {
     int netExamplesPerChar = 60;
     int netEpochs = 20;
     bool quiet = false;
+    // When given, the horizontal pair dictionary is also filed under the
+    // library's readings of the parts (ReadingPairs), read on the new tree.
+    PartReader* partReader = nullptr;
 };
 
 struct BuildReport {

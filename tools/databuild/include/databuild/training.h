@@ -36,6 +36,14 @@ struct VariantPlan {
     // pair changes the order the features follow.
     int joinedPerPair = 1;
     int swappedPerPair = 1;
+    // And for a character with strokes that writers commonly run together
+    // (variants::CommonJoins: 口 in two strokes, the last two of 氵 ...),
+    // this many mild and strong variants with all of them joined, and, when
+    // there are several, this many mild ones with each alone joined.
+    // (Strong ones cost the held-out strong set more than they bring.)
+    int cursiveMild = 2;
+    int cursiveStrong = 0;
+    int cursiveEach = 1;
 };
 
 // A training pattern: the pen points of one variant.
@@ -62,6 +70,11 @@ bool ReadCharacterList(const std::string& path, std::vector<std::string>& out);
 // and ヽ/丶/、. Those train the more frequent reading, so that the shape
 // always reads the same; every other character trains its own code.
 std::uint16_t TrainedAs(std::uint16_t code);
+
+// The plain training variants of one character: the reference strokes and
+// its mild and strong variants, stroke for stroke as the reference (the
+// first ones of TrainingVariants, before they are fitted to the box).
+std::vector<kanjivg::StrokeSet> PlainVariants(const kanjivg::CorpusChar& c, const VariantPlan& plan);
 
 // The training variants of one character: the reference strokes and the
 // planned variants, in a fixed order.

@@ -26,6 +26,17 @@ struct Corpus {
     const CorpusChar* find(std::uint16_t code) const;
 };
 
+// The two direct parts of a character written side by side (left, right)
+// or one above the other (top, bottom), one after the other, all strokes
+// in all.
+struct TwoParts {
+    const Component* first = nullptr;   // left or top
+    const Component* second = nullptr;  // right or bottom
+};
+// The parts of `c` split in `direction` (0 left-right, 1 top-bottom);
+// both null when it is not written so.
+TwoParts SplitInTwo(const CorpusChar& c, int direction);
+
 // The Shift-JIS double-byte code of one UTF-8 character, ASCII taken as its
 // full-width form; 0 when it has none.
 std::uint16_t SjisCodeOf(const std::string& utf8);

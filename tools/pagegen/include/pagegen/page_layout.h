@@ -9,6 +9,7 @@
 
 #include "ScrivanEx.h"
 #include "kanjivg/corpus.h"
+#include "variants/variants.h"
 
 namespace pagegen {
 
@@ -30,7 +31,19 @@ struct PageOptions {
     double smallKanaScale = 0.7; // and small kana, kept on the foot of the line
     double marginX = 60, marginY = 60;
     std::uint64_t seed = 1;
+    // How the characters themselves are written; the careful writer keeps
+    // every part in place and writes every stroke apart. A hasty one writes
+    // stronger variants, leaves a gap of leftGapMin .. leftGapMax of the
+    // character's width between the left and the right part of a left-right
+    // kanji, and runs common strokes together (variants::CommonJoins) in
+    // this share of the characters that have such strokes.
+    variants::Strength strength = variants::Strength::Mild;
+    double leftGapMin = 0, leftGapMax = 0;
+    double cursiveShare = 0;
 };
+
+// The hasty writer of the hard page set.
+PageOptions HastyWriter();
 
 // Where one character of the text went.
 struct PlacedChar {
@@ -38,6 +51,9 @@ struct PlacedChar {
     std::string utf8;
     std::uint16_t code = 0;
     size_t firstRecord = 0, endRecord = 0;  // its records [first, end)
+    int strokes = 0;          // as written
+    bool partMoved = false;   // its left part moved away from the right one
+    bool joined = false;      // written with fewer strokes than its reference
 };
 
 struct Page {

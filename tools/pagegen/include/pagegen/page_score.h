@@ -56,4 +56,8 @@ std::vector<std::string> PageLines(const std::vector<std::string>& stream, size_
 // The characters of those lines.
 size_t PageLinesLength(const std::vector<std::string>& lines);
 
+// `lines` lines of `perLine` kanji of JIS level 1 (codes 889F to 9872)
+// that the corpus holds, drawn at random (the same for the same seed).
+std::vector<std::string> RandomKanjiLines(const kanjivg::Corpus& corpus, std::uint64_t seed, int lines, int perLine);
+
 }  // namespace pagegen
