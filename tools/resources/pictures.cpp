@@ -523,9 +523,14 @@ Surface TwoOptionFrame() {
                                  p.setBrush(g);
                                  p.drawRect(QRectF(2, 2, 209, 20));
                                  p.setPen(Line(C(190, 190, 185), 1));
-                                 p.drawLine(QPointF(10, 112.5), QPointF(203, 112.5));
+                                 p.drawLine(QPointF(10, 106.5), QPointF(203, 106.5));
+                                 // The close button: a press inside it leaves the window.
+                                 p.setPen(Line(C(120, 120, 115), 1));
+                                 p.setBrush(C(228, 228, 222));
+                                 p.drawRoundedRect(QRectF(131.5, 111.5, 71, 14), 2, 2);
                              }),
                         kStripBack);
+    CellFont::Shared().Draw(s, 149, 112, "閉じる", TextStyle{12, false, Rgb(0, 0, 0)});
     return s;
 }
 
