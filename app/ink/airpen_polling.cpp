@@ -44,17 +44,7 @@ void ReportPenStatus(InkState& ink, InkEnv& env) {
 
 void EnableCommandsAfterInput(InkState& ink, InkEnv& env) {
     if (ink.airpenPageStarted == 0) return;
-    if (ink.toolMode == kToolTablet) {
-        if (env.hooks.resetToolMenuChecks) env.hooks.resetToolMenuChecks();
-        ink.toolMode = kToolScroll;
-        if (env.hooks.checkMenuItem) env.hooks.checkMenuItem("idou", true);
-    }
-    if (env.hooks.enableMenuItem) {
-        for (const char* item : {"rotate", "entry", "save", "recog", "copy", "clear"}) env.hooks.enableMenuItem(item, true);
-        if (env.engineSwitch == 0) env.hooks.enableMenuItem("Debug", true);
-    }
-    const platform::Surface& save = env.bitmaps[kBitmapSaveAvailable];
-    if (!save.Empty()) env.picture3.Canvas().Blit(save, 0, 0, 46, 20, 366, 3);
+    OfferPageCommands(ink, env, true);
     ink.viewCaption = "手書き文字 airpen Tablet 入力 データ";
     env.form2.SetCaption(ink.viewCaption);
 }
@@ -149,13 +139,10 @@ bool PollAirpen(InkState& ink, InkEnv& env) {
 
     if (ink.penPointCount < 2) {
         ink.penPointCount = 0;
-        ink.committedPointCount = 0;
         ink.strokeOpen = false;
-        EnableCommandsAfterInput(ink, env);
-        ReportPageFull(ink);
-        return true;
+    } else {
+        CloseOpenStroke(ink);
     }
-    CloseOpenStroke(ink);
     EnableCommandsAfterInput(ink, env);
     ink.committedPointCount = ink.penPointCount;
     ReportPageFull(ink);

@@ -74,6 +74,23 @@ void SetViewPointer(InkEnv& env, ViewPointer p) {
     }
 }
 
+void OfferPageCommands(InkState& ink, InkEnv& env, bool saveable) {
+    if (ink.toolMode == kToolTablet) {
+        if (env.hooks.resetToolMenuChecks) env.hooks.resetToolMenuChecks();
+        ink.toolMode = kToolScroll;
+        if (env.hooks.checkMenuItem) env.hooks.checkMenuItem("idou", true);
+    }
+    if (env.hooks.enableMenuItem) {
+        env.hooks.enableMenuItem("rotate", true);
+        env.hooks.enableMenuItem("entry", true);
+        env.hooks.enableMenuItem("save", saveable);
+        for (const char* item : {"recog", "copy", "clear"}) env.hooks.enableMenuItem(item, true);
+        if (env.engineSwitch == 0) env.hooks.enableMenuItem("Debug", true);
+    }
+    const platform::Surface& saveIcon = env.bitmaps[saveable ? kBitmapSaveAvailable : kBitmapSaveUnavailable];
+    if (!saveIcon.Empty()) env.picture3.Canvas().Blit(saveIcon, 0, 0, 46, 20, 366, 3);
+}
+
 void StopBox(InkEnv& env, const char* title, const std::string& text) {
     const auto answer =
         platform::ShowMessageBox({text, title, platform::MsgButtons::Ok, platform::MsgIcon::Critical});

@@ -46,6 +46,11 @@ void ReportPageFull(InkState& ink);
 enum class ViewPointer { Arrow, SizeAll, Wait };
 void SetViewPointer(InkEnv& env, ViewPointer p);
 
+// A page came into the view (opened, or begun by the pen): tablet input
+// gives way to scrolling, the page commands are offered, and save with its
+// icon on the tool strip only when `saveable` (a live page).
+void OfferPageCommands(InkState& ink, InkEnv& env, bool saveable);
+
 // A message box with an OK button and the stop icon; the answer goes to msgAnswer.
 void StopBox(InkEnv& env, const char* title, const std::string& text);
 

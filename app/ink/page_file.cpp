@@ -159,20 +159,7 @@ void OpenPageFile(InkState& ink, InkEnv& env) {
     env.form2.Cls();
     ink.viewCaption = std::string(kViewTitles[category - 1]) + " - " + *nativePath;
     env.form2.SetCaption(ink.viewCaption);
-    if (ink.toolMode == kToolTablet) {
-        if (env.hooks.resetToolMenuChecks) env.hooks.resetToolMenuChecks();
-        ink.toolMode = kToolScroll;
-        if (env.hooks.checkMenuItem) env.hooks.checkMenuItem("idou", true);
-    }
-    if (env.hooks.enableMenuItem) {
-        env.hooks.enableMenuItem("rotate", true);
-        env.hooks.enableMenuItem("entry", true);
-        env.hooks.enableMenuItem("save", false);
-        for (const char* item : {"recog", "copy", "clear"}) env.hooks.enableMenuItem(item, true);
-        if (env.engineSwitch == 0) env.hooks.enableMenuItem("Debug", true);
-    }
-    const platform::Surface& saveOff = env.bitmaps[kBitmapSaveUnavailable];
-    if (!saveOff.Empty()) env.picture3.Canvas().Blit(saveOff, 0, 0, 46, 20, 366, 3);
+    OfferPageCommands(ink, env, false);
     RedrawPage(ink, env);
 }
 

@@ -9,6 +9,7 @@
 
 #include "ink/ink.h"
 #include "ink/page_canvas.h"
+#include "ink/page_store.h"
 #include "ink/paths.h"
 #include "platform/sjis.h"
 #include "platform/window/message_box.h"
@@ -177,12 +178,7 @@ void DeletePageFile(InkState& ink, InkEnv& env) {
         StopBox(env, "削除", shownName + " を削除できません。");
         return;
     }
-    ink.categoryRows[n].clear();
-    ink.browserRows.clear();
-    IndexDeviceFolder(ink, env, n);
-    SizePageIndex(ink);
-    env.picture2.Show();
-    ShowCategoryList(ink, env);
+    RefreshCategory(ink, env, n);
 }
 
 }  // namespace inkmoor::ink

@@ -1,7 +1,7 @@
 // Writing new page files into a device folder (internal to the ink room):
 // the page names of the day, the free-number search, the exclusive create
 // that never replaces or follows anything, and the refresh of the page
-// browser after a category gained pages.
+// browser after a category gained or lost pages.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ std::optional<std::string> PagePathOnDisk(const InkState& ink, int number);
 // a partly written file is removed again.
 bool WriteNewPageFile(const std::string& nativePath, const std::string& bytes);
 
-// After pages of category n were added: re-index n, show the page browser
+// After category n gained or lost pages: re-index n, show the page browser
 // on that category (its list redrawn from the top).
 void RefreshCategory(InkState& ink, InkEnv& env, int n);
 

@@ -1,6 +1,7 @@
 #include "ink/paths.h"
 
 #include "platform/sjis.h"
+#include "platform/window/full_width.h"
 
 namespace inkmoor::ink {
 
@@ -13,8 +14,7 @@ std::string DiskPath(std::string_view sjisPath) {
 std::vector<std::string_view> SjisChars(std::string_view s) {
     std::vector<std::string_view> out;
     for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        const bool lead = platform::IsSjisLeadByte(static_cast<std::uint8_t>(s[i]));
         const std::size_t n = lead && i + 1 < s.size() ? 2 : 1;
         out.push_back(s.substr(i, n));
         i += n;

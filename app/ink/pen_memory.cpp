@@ -23,14 +23,15 @@ constexpr const char* kNotInstalled = "airpen がインストールされてい�
 constexpr int kAirpenCategory = 0;
 
 // Runs a blocking pen-library call with MAINFORM, FORM2 and MES_BOX
-// disabled and the busy panel shown; the windows accept input again when
-// the call has returned (or raised a run-time error).
+// disabled and the busy panel shown; the windows accept input again and the
+// panel goes when the call has returned (or raised a run-time error).
 template <class Call>
 std::int32_t BusyPenCall(InkEnv& env, const char* title, const char* line, Call call) {
     struct Enable {
         InkEnv& env;
         ~Enable() {
             if (env.hooks.enableMainWindows) env.hooks.enableMainWindows(true);
+            env.mesBox.Hide();
         }
     };
     if (env.hooks.enableMainWindows) env.hooks.enableMainWindows(false);
@@ -163,10 +164,6 @@ void UploadPenMemory(InkState& ink, InkEnv& env) {
         env.libResult = -8;
         env.msgText = ink.penState == kPenNotConnected ? kNotConnected : kNotInstalled;
     } else {
-        struct HidePanel {
-            InkEnv& env;
-            ~HidePanel() { env.mesBox.Hide(); }
-        } hide{env};
         env.libResult = BusyPenCall(env, "UpLoad", "     ＵＰ ＬＯＡＤ 中 です。しばらくお待ち下さい。",
                                     [&] { return env.pen.UpLoad(); });
         env.msgText = UploadResultText(env.libResult);

@@ -17,6 +17,14 @@ bool ParseNumber(const std::string& word, T* out) {
     return true;
 }
 
+// The next transfer of a queue, taken off it; nullopt when none is left.
+std::optional<Transfer> TakeFirst(std::deque<Transfer>& queue) {
+    if (queue.empty()) return std::nullopt;
+    Transfer t = std::move(queue.front());
+    queue.pop_front();
+    return t;
+}
+
 }  // namespace
 
 std::optional<Scenario> ParseScenario(const std::string& text, std::string* error) {
@@ -93,18 +101,8 @@ std::int32_t Player::NextSample(Sample* out) {
     return 1;
 }
 
-std::optional<Transfer> Player::NextUpload() {
-    if (s_.uploads.empty()) return std::nullopt;
-    Transfer t = s_.uploads.front();
-    s_.uploads.pop_front();
-    return t;
-}
+std::optional<Transfer> Player::NextUpload() { return TakeFirst(s_.uploads); }
 
-std::optional<Transfer> Player::NextErase() {
-    if (s_.erases.empty()) return std::nullopt;
-    Transfer t = s_.erases.front();
-    s_.erases.pop_front();
-    return t;
-}
+std::optional<Transfer> Player::NextErase() { return TakeFirst(s_.erases); }
 
 }  // namespace digitalpen

@@ -66,11 +66,7 @@ TEST_F(Browser, EmptyCategoryTabSaysSoAndARightClickDeletes) {
 }
 
 TEST_F(Browser, ADragScrollsTheListWithoutSelecting) {
-    for (int k = 1; k <= 30; ++k) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Page070527-%04d.dat", k);
-        WriteFile(DeviceFolder(2) / name, "\1\0\1\0\1\0");
-    }
+    WriteNumberedFiles(DeviceFolder(2), "Page070527-%04d.dat", 30, "\1\0\1\0\1\0");
     BuildPageIndex(ink_, *env_);
     SwitchCategoryTab(ink_, *env_, 2);
     Track({100, 300}, {{pic_, {100, 300}, true}, {pic_, {100, 290}, true}, {pic_, {100, 280}, true},
@@ -112,11 +108,7 @@ TEST_F(Browser, APageThatIsRefusedIsNotShownAsOpen) {
 TEST_F(Browser, EveryRowIsListedHoweverManyDates) {
     // 902 dates of one page each: 1804 rows, an index bitmap taller than
     // 32767 pixels, and rows far beyond the first 151.
-    for (int k = 1; k <= 900; ++k) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Page1%05d-0001.dat", k);
-        WriteFile(DeviceFolder(2) / name, "\1\0\1\0\1\0");
-    }
+    WriteNumberedFiles(DeviceFolder(2), "Page1%05d-0001.dat", 900, "\1\0\1\0\1\0");
     BuildPageIndex(ink_, *env_);
     SwitchCategoryTab(ink_, *env_, 2);
     EXPECT_EQ(ink_.categoryFileCount[2], 902);

@@ -71,6 +71,16 @@ inline void WriteFile(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Files 1..count of a folder, named by the printf pattern `name` (one int),
+// each holding `bytes`.
+inline void WriteNumberedFiles(const fs::path& folder, const char* name, int count, const std::string& bytes) {
+    for (int k = 1; k <= count; ++k) {
+        char file[64];
+        std::snprintf(file, sizeof file, name, k);
+        WriteFile(folder / file, bytes);
+    }
+}
+
 
 class InkFixture : public ::testing::Test {
 protected:

@@ -53,21 +53,21 @@ TEST_F(PageView, DragScrollsAndARightClickOpensThePopup) {
     EXPECT_EQ(run, std::vector<std::string>{"r90"});
 
     // A left drag moves the canvas with the pointer; no popup.
+    const auto leftDrag = [&](QPoint from, QPoint to) {
+        pointer_.Apply({form2, from, true});
+        pointer_.Push({form2, to, true});
+        pointer_.Push({form2, to, false});
+        DragPageView(ink_, *env_);
+    };
     ink_.viewRightButton = 0;
-    pointer_.Apply({form2, {100, 100}, true});
-    pointer_.Push({form2, {90, 80}, true});
-    pointer_.Push({form2, {90, 80}, false});
-    DragPageView(ink_, *env_);
+    leftDrag({100, 100}, {90, 80});
     EXPECT_EQ(ink_.viewScrollX, 10);
     EXPECT_EQ(ink_.viewScrollY, 20);
     EXPECT_EQ(Form2().Cursor(), platform::CursorShape::Arrow);
 
     // A candidate of exactly 1200 leaves x where it was; y still follows.
     ink_.viewScrollX = 1190;
-    pointer_.Apply({form2, {100, 100}, true});
-    pointer_.Push({form2, {90, 95}, true});
-    pointer_.Push({form2, {90, 95}, false});
-    DragPageView(ink_, *env_);
+    leftDrag({100, 100}, {90, 95});
     EXPECT_EQ(ink_.viewScrollX, 1190);
     EXPECT_EQ(ink_.viewScrollY, 25);
     EXPECT_EQ(popups.size(), 1u);

@@ -186,11 +186,7 @@ TEST_F(PenMemory, UploadFilesThatDoNotMatchTheirCountsAreRefusedWhole) {
 }
 
 TEST_F(PenMemory, PageNumbersStopAt9999AndTheMemoryIsNotOfferedForErasing) {
-    for (int k = 1; k <= 9998; ++k) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Page260601-%04d.dat", k);
-        std::ofstream(DeviceFolder(0) / name, std::ios::binary) << "x";
-    }
+    WriteNumberedFiles(DeviceFolder(0), "Page260601-%04d.dat", 9998, "x");
     Upload(Memory({kA, kC}));
     EXPECT_EQ(boxes_, std::vector<std::string>{"UpLoad エラー"});
     EXPECT_EQ(ReadRecords(Airpen("Page260601-9999.dat")), kA);

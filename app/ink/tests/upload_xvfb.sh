@@ -5,13 +5,14 @@
 # erase question, opens the second page from the page browser and checks
 # that the handwriting window shows it. Keeps OUTPUT_PREFIX.png.
 #   upload_xvfb.sh INKMOOR MEMORY_FILE OUTPUT_PREFIX
-# Exits 77 (skipped) when xvfb-run, xdotool, openbox or ImageMagick is
-# missing, or when the memory file was not built.
+# Exits 77 (skipped) when xvfb-run, xdotool, openbox, ImageMagick or
+# xwininfo is missing, or when the memory file was not built.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../shell/tests/xvfb_session.sh"
 if [ "${1:-}" != "--inside" ]; then
   [ -s "${2:-}" ] || { echo "skipped: no memory file ${2:-}"; exit 77; }
+  command -v xwininfo >/dev/null || { echo "skipped: xwininfo is not installed"; exit 77; }
   xvfb_session_reexec "$0" "$@"
 fi
 program="$2"
@@ -24,24 +25,15 @@ main=$(find_window "認識結果") || fail "no main window appeared"
 sleep 0.5
 # The main window's client area on the screen (xdotool's geometry counts the
 # window manager's frame differently once a window lies above the screen).
-mainX=$(xwininfo -id "$main" | awk '/Absolute upper-left X/ {print $4}')
-mainY=$(xwininfo -id "$main" | awk '/Absolute upper-left Y/ {print $4}')
+read -r mainX mainY < <(client_origin "$main")
 
 # The command strip's row 1 ("アップロード"): the icon 18 pixels right of the
 # main window's left edge, 138 below its top, as the layout places the strip.
-xdotool mousemove $((mainX + 16)) $((mainY + 136))
-sleep 0.3
-xdotool mousemove $((mainX + 17)) $((mainY + 138))
-sleep 0.3
-xdotool click 1
+click_at $((mainX + 17)) $((mainY + 138))
 sleep 0.5
 # The two-option window FORM5 at screen (132, 174): the first option's text
 # ("ａｉｒｐｅｎ") from (64, 42) of its client area.
-xdotool mousemove $((132 + 80)) $((174 + 50))
-sleep 0.3
-xdotool mousemove $((132 + 82)) $((174 + 51))
-sleep 0.3
-xdotool click 1
+click_at $((132 + 82)) $((174 + 51))
 # The upload writes the pages, then asks whether to erase the pen's memory.
 question=$(find_window "データの消去") || fail "no erase question after the upload"
 xdotool windowactivate --sync "$question" key --clearmodifiers Return
@@ -52,11 +44,7 @@ pages="$tmp/docs/Scrivan/airpen"
 
 # The page browser PICTURE2 at (112, 24) of the main window shows the airpen
 # list: row 0 the date, row 1 (y 178..197) the newest page, 0002.
-xdotool mousemove $((mainX + 112 + 90)) $((mainY + 24 + 183))
-sleep 0.3
-xdotool mousemove $((mainX + 112 + 100)) $((mainY + 24 + 185))
-sleep 0.3
-xdotool click 1
+click_at $((mainX + 112 + 100)) $((mainY + 24 + 185))
 sleep 0.8
 title=$(xdotool getwindowname "$view")
 echo "handwriting window: $title"
