@@ -144,6 +144,9 @@ private:
     void OpenPen();
     void LayOutWindows();
     void BuildEnvironments();
+    // Closes the opened recognition machinery by its own close call; the
+    // call's result.
+    int CloseRecognition();
     // Commands of the strip.
     void ClearTextPage();
     void ToggleEraser();

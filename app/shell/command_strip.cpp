@@ -12,6 +12,7 @@
 #include "platform/window/message_box.h"
 #include "shell/app.h"
 #include "shell/errors.h"
+#include "shell/frame_edges.h"
 #include "textpage/textpage.h"
 
 namespace inkmoor::shell {
@@ -32,11 +33,14 @@ constexpr std::array<const char*, kMenuRows> kCaptions = {
     "クリアー",             "全画面表示",   "消しゴム",                   "ヘルプ",                 "終了"};
 constexpr const char* kDrawCaption = "図形を描く";
 
-// Recolours the pixels of one colour set inside the 28 x 28 square of the
-// row whose icon starts at `top`.
+// The 28 x 28 square round the icon of the row whose icon starts at `top`.
+QRect IconSquare(int top) { return QRect(4, top - 4, 28, 28); }
+
+// Recolours the pixels of one colour set inside the icon square.
 void Recolour(platform::Surface& s, int top, std::initializer_list<platform::ColorRef> from, platform::ColorRef to) {
-    for (int y = top - 4; y <= top + 23; ++y)
-        for (int x = 4; x <= 31; ++x) {
+    const QRect square = IconSquare(top);
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x) {
             const platform::ColorRef c = s.Pixel(x, y);
             for (platform::ColorRef f : from)
                 if (c == f) s.SetPixel(x, y, to);
@@ -56,13 +60,7 @@ void App::TrackCommandMenu() {
     const int top = shell_.menuRowTop, bottom = shell_.menuRowBottom;
     if (y < top || y > bottom) return;
     platform::Surface& s = strip.Canvas();
-    auto saveEdge = [&](int slot, int ex, int ey, int w, int h) {
-        shell_.stripEdges[static_cast<std::size_t>(slot)].Blit(s, ex, ey, w, h, 0, 0);
-    };
-    saveEdge(0, 4, top - 4, 28, 1);
-    saveEdge(1, 4, top + 23, 28, 1);
-    saveEdge(2, 4, top - 4, 1, 28);
-    saveEdge(3, 31, top - 4, 1, 28);
+    SaveFrameEdges(shell_.stripEdges, s, IconSquare(top));
     Recolour(s, top, {kStripNormal}, kStripHighlight);
     ShowMenuItemCaption();
     for (;;) {
@@ -102,16 +100,14 @@ void App::ExecuteMenuCommand() {
     platform::Control& strip = *shell_.pictures[1];
     platform::Surface& s = strip.Canvas();
     const int top = shell_.menuRowTop;
+    const QRect square = IconSquare(top);
     Recolour(s, top, {kStripHighlight}, kStripPressed);
-    s.Line(4, top + 23, 4, top - 4, platform::kBlack);
-    s.Line(4, top - 4, 31, top - 4, platform::kBlack);
-    s.Line(4, top + 23, 31, top + 23, platform::kWhite);
-    s.Line(31, top + 23, 31, top - 4, platform::kWhite);
+    s.Line(square.left(), square.bottom(), square.left(), square.top(), platform::kBlack);
+    s.Line(square.left(), square.top(), square.right(), square.top(), platform::kBlack);
+    s.Line(square.left(), square.bottom(), square.right(), square.bottom(), platform::kWhite);
+    s.Line(square.right(), square.bottom(), square.right(), square.top(), platform::kWhite);
     while (rt_.Report(strip).left) ink::WaitForPointer(*ink_, *ink_env_);
-    s.Blit(shell_.stripEdges[0], 0, 0, 28, 1, 4, top - 4);
-    s.Blit(shell_.stripEdges[1], 0, 0, 28, 1, 4, top + 23);
-    s.Blit(shell_.stripEdges[2], 0, 0, 1, 28, 4, top - 4);
-    s.Blit(shell_.stripEdges[3], 0, 0, 1, 28, 31, top - 4);
+    RestoreFrameEdges(shell_.stripEdges, s, square);
 
     switch (shell_.menuRow) {
         case 0: shell_.pictures[2]->Show(); break;
@@ -121,7 +117,7 @@ void App::ExecuteMenuCommand() {
             ink_->choiceText2 = "Ｔｅｃｈｎｏｔｅ";
             ink_->choiceIcon = kBitmapDeviceIcons;
             ChooseOneOfTwo();
-            if (shell_.commandWord != "\x1b") ink::UploadPenData(*ink_, *ink_env_);
+            if (shell_.commandWord != platform::kPopupDismissed) ink::UploadPenData(*ink_, *ink_env_);
             break;
         case 2: {
             const platform::MsgAnswer answer = platform::ShowMessageBox(

@@ -120,7 +120,6 @@ void App::RunMenuCommand() {
             return;
         }
         // The device's list built afresh and shown in the page browser.
-        shell_.loopI = static_cast<std::int16_t>(device);
         ink::RefreshCategory(ink, env, device);
     }
 }

@@ -16,12 +16,12 @@
 namespace inkmoor::shell {
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string WithoutTrailingSlash(std::string s) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }
+
+namespace {
 
 // The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs file: a line
 // XDG_DOCUMENTS_DIR="$HOME/..." or an absolute path in quotes.

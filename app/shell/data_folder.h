@@ -28,6 +28,9 @@ inline constexpr std::array<SamplePage, 7> kSamplePages = {{{"Page070601-0001.da
                                                             {"Page070528-0001.dat", 2},
                                                             {"Page070527-0001.dat", 3}}};
 
+// The folder without its trailing '/'s ("/" stays).
+std::string WithoutTrailingSlash(std::string folder);
+
 // The current user's documents folder (UTF-8, no trailing '/'): the
 // variable XDG_DOCUMENTS_DIR, else its line in user-dirs.dirs of the user's
 // configuration folder ($XDG_CONFIG_HOME or ~/.config), else ~/Documents.

@@ -87,8 +87,6 @@ void App::LayOutWindows() {
     std::vector<QPoint> polygon;
     for (const PolyPoint& p : shell_.framePoints) polygon.emplace_back(p.x, p.y);
     main.SetRegion(polygon);
-    shell_.exportBitmapFile = "wkkk&oo&.bmp";
-    shell_.savePath = "*.*";
 
     // 15: the caret from "caret.bmp" in the program folder; a solid block
     // of the border size when the file cannot be read.

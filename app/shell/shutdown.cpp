@@ -57,8 +57,7 @@ void App::Shutdown() {
     lock_.Release();
     // 4: the recognition machinery, when it was opened.
     if (recognition_ && recognition_open_) {
-        recognition_open_ = false;
-        shell_.libResult = shell_.engineSwitch == 0.0f ? recognition_->ScrivanLibraryClose() : recognition_->SorvanClose();
+        shell_.libResult = CloseRecognition();
         recognition_->Unload();
     }
     // 5: the pen library, when the pen was ready.
@@ -68,6 +67,11 @@ void App::Shutdown() {
     for (platform::Form* f : shell_.forms)
         if (f) f->Hide();
     throw ProgramExit{exit_code_};
+}
+
+int App::CloseRecognition() {
+    recognition_open_ = false;
+    return shell_.engineSwitch == 0.0f ? recognition_->ScrivanLibraryClose() : recognition_->SorvanClose();
 }
 
 }  // namespace inkmoor::shell

@@ -52,10 +52,7 @@ App::~App() {
     // would, so that another App of the same process can open it again.
     if (recognition_ && recognition_open_) {
         try {
-            if (shell_.engineSwitch == 0.0f)
-                recognition_->ScrivanLibraryClose();
-            else
-                recognition_->SorvanClose();
+            CloseRecognition();
         } catch (const std::exception&) {
         }
     }
@@ -69,7 +66,6 @@ platform::Form& App::FormAt(int index) {
 
 void App::Startup() {
     shell_.engineSwitch = options_.engineSwitch;
-    shell_.genericRead = static_cast<std::int32_t>(0x80000000u);
     ResolveFolders();
     LoadForms();
     BindEventProcedures();
@@ -106,7 +102,7 @@ void App::ResolveFolders() {
         if (documents.empty()) RaiseError(platform::error::kPathNotFound, "the user's documents folder is unknown");
         folders_.data = documents + "/Scrivan";
     }
-    while (folders_.data.size() > 1 && folders_.data.back() == '/') folders_.data.pop_back();
+    folders_.data = WithoutTrailingSlash(std::move(folders_.data));
 }
 
 void App::LoadForms() {

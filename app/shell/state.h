@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ink/work_file.h"
 #include "platform/window/cursor.h"
 #include "platform/window/forms.h"
 #include "platform/window/menu.h"
@@ -54,7 +55,6 @@ inline constexpr int kStripEdgeSlots = 21;
 
 struct ShellState {
     float engineSwitch = 1.0f;
-    std::int32_t genericRead = static_cast<std::int32_t>(0x80000000u);
 
     // Windows and controls (null where no window is held).
     std::array<platform::Form*, kFormSlots> forms{};
@@ -110,8 +110,8 @@ struct ShellState {
 
     // Work files (names in the work folder). The path the save dialogs offer
     // (UTF-8): "*.*", then the last path chosen in either of them.
-    std::string workFileName = "$$tempairAtab";
-    std::string uploadFileName = "temp@work";
+    std::string workFileName = ink::kWorkFileName;
+    std::string uploadFileName = ink::kUploadFileName;
     std::string exportBitmapFile = "wkkk&oo&.bmp";
     std::string savePath = "*.*";
 
@@ -123,7 +123,6 @@ struct ShellState {
     // The page file that the save command wrote last.
     SavedPage lastSave;
 
-    std::int16_t loopI = 0;
     std::uint8_t debugTrace = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "ink/page_canvas.h"
 #include "platform/window/colour.h"
 #include "shell/app.h"
+#include "shell/frame_edges.h"
 #include "shell/tool_strip.h"
 
 namespace inkmoor::shell {
@@ -19,24 +20,26 @@ constexpr int kHoverTop = 1;
 constexpr int kHoverBottom = 25;
 constexpr int kFrameTop = 1;
 constexpr int kFrameBottom = 24;
-constexpr int kFrameHeight = kFrameBottom - kFrameTop + 1;
 constexpr int kFrameMargin = 3;
 constexpr int kPaletteGrey = 1;
 constexpr int kPaletteWhite = 15;
+
+// The rectangle the button's frame is drawn on.
+QRect FrameRect(const ToolButton& b) {
+    return QRect(QPoint(b.x0 - kFrameMargin, kFrameTop), QPoint(b.x1 + kFrameMargin, kFrameBottom));
+}
 
 // Raised: white top and left, grey bottom and right; pressed: swapped. The
 // lines leave out their end points as the window system draws them.
 void DrawFrame(platform::Surface& s, const ToolButton& b, bool pressed) {
     const platform::ColorRef light = platform::PaletteColor(pressed ? kPaletteGrey : kPaletteWhite);
     const platform::ColorRef dark = platform::PaletteColor(pressed ? kPaletteWhite : kPaletteGrey);
-    const int left = b.x0 - kFrameMargin, right = b.x1 + kFrameMargin;
-    s.Line(left, kFrameBottom, left, kFrameTop, light);
-    s.Line(left, kFrameTop, right, kFrameTop, light);
-    s.Line(left, kFrameBottom, right, kFrameBottom, dark);
-    s.Line(right, kFrameBottom, right, kFrameTop, dark);
+    const QRect r = FrameRect(b);
+    s.Line(r.left(), r.bottom(), r.left(), r.top(), light);
+    s.Line(r.left(), r.top(), r.right(), r.top(), light);
+    s.Line(r.left(), r.bottom(), r.right(), r.bottom(), dark);
+    s.Line(r.right(), r.bottom(), r.right(), r.top(), dark);
 }
-
-int FrameWidth(const ToolButton& b) { return b.x1 - b.x0 + 1 + 2 * kFrameMargin; }
 
 }  // namespace
 
@@ -52,12 +55,9 @@ bool App::TrackToolStrip() {
     if (index < 0) return false;
     const ToolButton& b = kToolButtons[static_cast<std::size_t>(index)];
     platform::Surface& s = strip.Canvas();
-    const int left = b.x0 - kFrameMargin, right = b.x1 + kFrameMargin, w = FrameWidth(b);
+    const QRect frame = FrameRect(b);
     // The pixels under the frame, to take it away again.
-    shell_.stripEdges[0].Blit(s, left, kFrameTop, w, 1, 0, 0);
-    shell_.stripEdges[1].Blit(s, left, kFrameBottom, w, 1, 0, 0);
-    shell_.stripEdges[2].Blit(s, left, kFrameTop, 1, kFrameHeight, 0, 0);
-    shell_.stripEdges[3].Blit(s, right, kFrameTop, 1, kFrameHeight, 0, 0);
+    SaveFrameEdges(shell_.stripEdges, s, frame);
     DrawFrame(s, b, false);
     // Whether input was taken: a pointer left on the strip outside every
     // hover zone must let the main loop wait rather than track it again.
@@ -74,10 +74,7 @@ bool App::TrackToolStrip() {
         ink::WaitForPointer(*ink_, *ink_env_);
         tookInput = true;
     }
-    s.Blit(shell_.stripEdges[0], 0, 0, w, 1, left, kFrameTop);
-    s.Blit(shell_.stripEdges[1], 0, 0, w, 1, left, kFrameBottom);
-    s.Blit(shell_.stripEdges[2], 0, 0, 1, kFrameHeight, left, kFrameTop);
-    s.Blit(shell_.stripEdges[3], 0, 0, 1, kFrameHeight, right, kFrameTop);
+    RestoreFrameEdges(shell_.stripEdges, s, frame);
     return tookInput;
 }
 

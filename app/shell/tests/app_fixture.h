@@ -51,7 +51,7 @@ protected:
 
     platform::Form& Form(int index) { return app_->FormAt(index); }
     platform::WindowHandle Handle(int index) { return Form(index).Handle(); }
-    std::string WorkFile(const std::string& name = "$$tempairAtab") const { return work_ + name; }
+    std::string WorkFile(const std::string& name = ink::kWorkFileName) const { return work_ + name; }
     std::uintmax_t SizeOf(const std::string& path) const;
 
     fs::path root_;
