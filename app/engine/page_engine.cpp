@@ -29,6 +29,12 @@ private:
     RecognitionEntries entries_;
 };
 
+// Made once: every step of the engine keeps a reference to it.
+const sorvan::Policy& EnginePolicy() {
+    static const sorvan::Policy policy = BuiltInPolicy();
+    return policy;
+}
+
 }  // namespace
 
 EngineState::EngineState() = default;
@@ -60,12 +66,11 @@ void TakeGrid(const sorvan::CharGrid& grid, PageResult& result) {
 }
 
 PageResult PageEngine::RecognisePage(std::span<const PenPoint> points, sorvan::TraceSink* trace) {
-    static const sorvan::Policy policy = BuiltInPolicy();
     PageResult result;
     EngineRecognizer recognizer(pairTableH_, entries_);
     sorvan::PageGrid page;
     try {
-        const int r = sorvan::SegmentToGrid(static_cast<int>(points.size()), points.data(), recognizer, policy,
+        const int r = sorvan::SegmentToGrid(static_cast<int>(points.size()), points.data(), recognizer, EnginePolicy(),
                                             sorvan::PageExtras {&candidates_, trace}, page);
         if (r < 1) {
             result.recogResult = r;
@@ -85,18 +90,13 @@ PageResult PageEngine::RecognisePage(std::span<const PenPoint> points, sorvan::T
     return result;
 }
 
-}  // namespace inkmoor::engine
-
-namespace inkmoor::engine {
-
 int PageEngine::TraceSelection(std::span<const PenPoint> points, int first, int end, sorvan::TraceSink& trace) {
-    static const sorvan::Policy policy = BuiltInPolicy();
     if (first < 0 || end > static_cast<int>(points.size()) || first >= end || points[first].code != PenDown ||
         points[end - 1].code != PenUp)
         return 1;
     EngineRecognizer recognizer(pairTableH_, entries_);
     const sorvan::PointList pts(points.first(static_cast<std::size_t>(end)));
-    sorvan::CharStep step(pts, lastStats_, recognizer, policy, &candidates_, &trace);
+    sorvan::CharStep step(pts, lastStats_, recognizer, EnginePolicy(), &candidates_, &trace);
     try {
         for (int at = first; at < end;) at = step.DecideOnly(at);
     } catch (const sorvan::PageAbandoned& abandoned) {

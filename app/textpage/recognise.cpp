@@ -108,8 +108,8 @@ void PlaceRecognisedBlock(TextPageState& text, TextEnv& env, const std::vector<R
     }
 }
 
-void ReportRecognitionFailure(TextEnv& env, const std::string& text) {
-    env.msgTitle = kRecogniseErrorTitle;
+void ReportRecognitionFailure(TextEnv& env, const std::string& text, const char* title) {
+    env.msgTitle = title;
     env.msgText = text;
     env.form2.SetCursor(platform::CursorShape::Arrow);
     if (!env.msgText.empty()) ShowBox(env);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "codes.h"  // the segmentation's ７-or-ク marker
 #include "ink/state.h"
 #include "textpage/env.h"
 #include "textpage/state.h"
@@ -16,7 +17,7 @@
 namespace inkmoor::textpage {
 
 inline constexpr const char* kRecogniseErrorTitle = "文字認識エラー";
-inline constexpr std::uint16_t kSevenOrKuCode = 0xE0B0;  // 牴: a two-stroke ７ or ク
+inline constexpr std::uint16_t kSevenOrKuCode = sorvan::code::SevenOrKu;  // 牴: a two-stroke ７ or ク
 
 // The command word "recog". Does nothing while the handwriting window shows
 // nothing; takes the points written since the last recognition, or all of
@@ -25,9 +26,9 @@ void RecognisePage(TextPageState& text, TextEnv& env, ink::InkState& ink);
 
 // The text of the failure box for a result of the page call below 1.
 std::string RecogniseFailureText(int result);
-// FORM2's pointer back to the arrow and `text` shown in a box under
-// kRecogniseErrorTitle (OK button, no icon); the answer in msgAnswer.
-void ReportRecognitionFailure(TextEnv& env, const std::string& text);
+// FORM2's pointer back to the arrow and `text` shown in a box under `title`
+// (OK button, no icon); the answer in msgAnswer.
+void ReportRecognitionFailure(TextEnv& env, const std::string& text, const char* title = kRecogniseErrorTitle);
 
 // The built-in engine's road (engine switch 0): the run's engine reads the
 // points and the characters are placed as the library road places them. A

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "engine/page_engine.h"
-#include "platform/window/message_box.h"
 #include "textpage/recognise.h"
 
 namespace inkmoor::textpage {
@@ -34,11 +33,7 @@ void RecognisePageBuiltIn(TextPageState& text, TextEnv& env, ink::InkState& ink)
             return;
         }
         case engine::PageResult::Outcome::Abandoned:
-            env.form2.SetCursor(platform::CursorShape::Arrow);
-            env.msgTitle = kEngineErrorTitle;
-            env.msgText = EngineFailureText(page.recogResult, engine.LastChar());
-            env.msgAnswer = static_cast<std::uint8_t>(platform::ShowMessageBox(
-                {env.msgText, env.msgTitle, platform::MsgButtons::Ok, platform::MsgIcon::None}));
+            ReportRecognitionFailure(env, EngineFailureText(page.recogResult, engine.LastChar()), kEngineErrorTitle);
             ink.committedPointCount = 0;
             ink.penPointCount = 0;
             return;

@@ -33,11 +33,7 @@ void TraceSelection(TextPageState& text, TextEnv& env, ink::InkState& ink) {
     const int result = engine.TraceSelection(std::span<const PenPoint>(ink.penPoints), text.selFirst, text.selEnd, trace);
     if (result < 1) {
         // A failed recognition ends the trace; the page stays as it is.
-        env.form2.SetCursor(platform::CursorShape::Arrow);
-        env.msgTitle = kEngineErrorTitle;
-        env.msgText = EngineFailureText(result, engine.LastChar());
-        env.msgAnswer = static_cast<std::uint8_t>(platform::ShowMessageBox(
-            {env.msgText, env.msgTitle, platform::MsgButtons::Ok, platform::MsgIcon::None}));
+        ReportRecognitionFailure(env, EngineFailureText(result, engine.LastChar()), kEngineErrorTitle);
     }
 }
 

@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace inkmoor::textpage {
-namespace {
-
-constexpr std::int16_t kPenUpCode = 3;
-
-}  // namespace
 
 StrokeSelection FindSelectedStrokes(std::span<const PenPoint> screenPoints, std::int32_t committed,
                                     const CanvasFrame& frame) {
@@ -18,7 +13,7 @@ StrokeSelection FindSelectedStrokes(std::span<const PenPoint> screenPoints, std:
     while (at < end) {
         const std::int32_t start = at;
         std::int32_t minX = 30000, minY = 30000, maxX = -30000, maxY = -30000;
-        while (at < end && screenPoints[static_cast<std::size_t>(at)].code != kPenUpCode) {
+        while (at < end && screenPoints[static_cast<std::size_t>(at)].code != PenUp) {
             const PenPoint& p = screenPoints[static_cast<std::size_t>(at)];
             minX = std::min<std::int32_t>(minX, p.x);
             minY = std::min<std::int32_t>(minY, p.y);

@@ -66,17 +66,12 @@ Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, 
     dec.code = code;
     dec.elementCount = std::clamp(dec.elementCount, 1, std::max(1, ctx.elements.count()));
     const std::uint16_t second = ctx.secondCodes[static_cast<std::size_t>(std::min(dec.elementCount, 9))];
-    const bool oneCode = policy.twoCharacterReadings == TwoCharacterReadings::FirstCodeCounts || second == 0;
-    if (oneCode && (dec.code == code::Digit7 || dec.code == code::KataKu) &&
+    if (policy.ReadsByFirstCode(second) && (dec.code == code::Digit7 || dec.code == code::KataKu) &&
         ctx.elements.StrokesOf(dec.elementCount) == 2)
         dec.code = code::SevenOrKu;
     ctx.decision = dec;
     if (ctx.trace) ctx.trace->CharDecided(dec.code, second, dec.rule);
     return dec;
-}
-
-Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, bool firstOfPage) {
-    return CorrectCode(c0, b, p, c, measure, firstOfPage, Policy::Library());
 }
 
 Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, bool firstOfPage,
@@ -128,35 +123,38 @@ Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, boo
     return v;
 }
 
-int CharStep::DecideOnly(int first) {
-    Run run = GatherRun(points_, stats_, policy_, first);
-    if (trace_) trace_->RunGathered(run.box.width, run.box.height, stats_.midSize, stats_.markSize);
-    ElementTable elements;
-    RunContext ctx {points_, stats_, elements, reader_, Decision {}, {}, trace_};
-    const Decision dec = SegmentHorizontal(ctx, policy_, run.first, run.end);
-    const int end = elements.at(dec.elementCount - 1).endPoint;
-    return end > first ? end : points_.NextStroke(first).end;
+CharStep::Decided CharStep::Decide(int first) {
+    Decided d;
+    d.run = GatherRun(points_, stats_, policy_, first);
+    if (trace_) trace_->RunGathered(d.run.box.width, d.run.box.height, stats_.midSize, stats_.markSize);
+    RunContext ctx {points_, stats_, d.elements, reader_, Decision {}, {}, trace_};
+    d.decision = SegmentHorizontal(ctx, policy_, d.run.first, d.run.end);
+    d.secondCode = ctx.secondCodes[static_cast<std::size_t>(std::min(d.decision.elementCount, 9))];
+    return d;
 }
 
+int CharStep::EndOf(const Decided& d, int first) const {
+    const int end = d.elements.at(d.decision.elementCount - 1).endPoint;
+    return end > first ? end : points_.NextStroke(first).end;  // always move on
+}
+
+int CharStep::DecideOnly(int first) { return EndOf(Decide(first), first); }
+
 int CharStep::Next(int first) {
-    Run run = GatherRun(points_, stats_, policy_, first);
-    if (trace_) trace_->RunGathered(run.box.width, run.box.height, stats_.midSize, stats_.markSize);
-    ElementTable elements;
-    RunContext ctx {points_, stats_, elements, reader_, Decision {}, {}, trace_};
-    Decision dec;
+    Decided d;
     try {
-        dec = SegmentHorizontal(ctx, policy_, run.first, run.end);
+        d = Decide(first);
     } catch (PageAbandoned& abandoned) {
         if (!records_.empty()) abandoned.lastCode = records_.back().code;
         throw;
     }
+    Decision& dec = d.decision;
 
     CharRecord rec;
-    rec.firstPoint = elements.at(0).firstPoint;
-    rec.endPoint = elements.at(dec.elementCount - 1).endPoint;
-    if (rec.endPoint <= first) rec.endPoint = points_.NextStroke(first).end;  // always move on
-    rec.runMinY = run.box.yMin;
-    rec.runMaxY = run.box.yMax;
+    rec.firstPoint = d.elements.at(0).firstPoint;
+    rec.endPoint = EndOf(d, first);
+    rec.runMinY = d.run.box.yMin;
+    rec.runMaxY = d.run.box.yMax;
 
     EffectiveBoxes boxes = ComputeEffectiveBox(points_, rec.firstPoint, rec.endPoint, rec.runMinY, rec.runMaxY,
                                                stats_.midSize, policy_.storeRounding);
@@ -164,16 +162,16 @@ int CharStep::Next(int first) {
     // an earlier page bears on it.
     const bool firstOfPage = records_.empty();
     const Box& previous = firstOfPage ? boxes.effective : previous_;
-    rec.secondCode = ctx.secondCodes[static_cast<std::size_t>(std::min(dec.elementCount, 9))];
+    rec.secondCode = d.secondCode;
     if (policy_.fullWidthReadings) {
         dec.code = FullWidthCode(dec.code);
         rec.secondCode = FullWidthCode(rec.secondCode);
     }
     // A reading of two characters stays as read where the policy compares
     // whole readings.
-    const bool corrected = policy_.twoCharacterReadings == TwoCharacterReadings::FirstCodeCounts || rec.secondCode == 0;
-    rec.code = corrected ? CorrectCode(dec.code, boxes.own, previous, stats_.midSize, dec.measure, firstOfPage, policy_)
-                         : dec.code;
+    rec.code = policy_.ReadsByFirstCode(rec.secondCode)
+                   ? CorrectCode(dec.code, boxes.own, previous, stats_.midSize, dec.measure, firstOfPage, policy_)
+                   : dec.code;
 
     records_.push_back(rec);
     widthSum_ += boxes.effective.width;

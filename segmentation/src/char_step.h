@@ -40,13 +40,11 @@ Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, 
 
 // The code corrections by size and by position against the previous
 // character's box P (own box B, character size c, decision measure).
+// The lines of the previous character are drawn as the policy draws them:
+// its middle line in whole units (library) or as a real number, and its
+// middle for the bars truncated or rounded half to even.
 std::uint16_t CorrectCode(std::uint16_t code, const Box& own, const Box& previous, int c, double measure,
-                          bool firstOfPage);
-// The same, with the lines of the previous character as the policy draws
-// them: its middle line in whole units (library) or as a real number, and
-// its middle for the bars truncated or rounded half to even.
-std::uint16_t CorrectCode(std::uint16_t code, const Box& own, const Box& previous, int c, double measure,
-                          bool firstOfPage, const Policy& policy);
+                          bool firstOfPage, const Policy& policy = Policy::Library());
 
 // The page being cut into characters.
 class CharStep {
@@ -75,6 +73,18 @@ public:
     std::int64_t heightSum() const { return heightSum_; }
 
 private:
+    // One character decided: its run, its elements, the decision and the
+    // second code of a two-character reading (0 for none).
+    struct Decided {
+        Run run;
+        ElementTable elements;
+        Decision decision;
+        std::uint16_t secondCode = 0;
+    };
+    Decided Decide(int first);
+    // Where the next character starts after `d`, always past `first`.
+    int EndOf(const Decided& d, int first) const;
+
     const PointList& points_;
     const PageStats& stats_;
     const Policy& policy_;

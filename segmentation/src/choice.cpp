@@ -161,8 +161,7 @@ std::uint16_t ChooseAmong(RunContext& ctx, Groupings& g) {
     const bool extensionRead = extension.result >= 1;
     // A smaller grouping read as two characters repeats no single character
     // where the policy compares whole readings.
-    const bool shortIsOneCode = policy.twoCharacterReadings == TwoCharacterReadings::FirstCodeCounts ||
-                                ctx.secondCodes[static_cast<std::size_t>(ks)] == 0;
+    const bool shortIsOneCode = policy.ReadsByFirstCode(ctx.secondCodes[static_cast<std::size_t>(ks)]);
     if (extensionRead && shortIsOneCode && CanonicalCode(extension.code) == CanonicalCode(cs)) {
         const int near = c > 64 ? policy.ScaledBy(0.35, c) : policy.ScaledBy(0.2, c);
         if (extensionGap <= near)

@@ -118,6 +118,12 @@ struct Policy {
     double StoredReal(double value) const;
     // trunc(factor x c) with the factor as Constant() holds it.
     int ScaledBy(double factor, int c) const;
+    // Whether the rules look at a reading by its first code alone: always
+    // under FirstCodeCounts, else only when it has no second character
+    // (`second` 0).
+    bool ReadsByFirstCode(std::uint16_t second) const {
+        return twoCharacterReadings == TwoCharacterReadings::FirstCodeCounts || second == 0;
+    }
 };
 
 // a / b stored as an integer under `rounding`; b must not be 0.
