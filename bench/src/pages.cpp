@@ -15,11 +15,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "page_file.h"  // the console sample's page reader
 #include "table.h"
 
 namespace {
@@ -77,18 +76,6 @@ __attribute__((visibility("default"))) int JishoCheck(int16_t direction, uint16_
 
 namespace {
 
-std::vector<PenPoint> ReadPage(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<PenPoint> points(bytes.size() / 6);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const unsigned char* p = bytes.data() + 6 * i;
-        points[i] = {static_cast<int16_t>(p[0] | p[1] << 8), static_cast<int16_t>(p[2] | p[3] << 8),
-                     static_cast<int16_t>(p[4] | p[5] << 8)};
-    }
-    return points;
-}
-
 // Characters in the returned grid: cells other than the full-width blank.
 long CountCharacters(const char* text, int cells) {
     long n = 0;
@@ -127,7 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::vector<PenPoint>> pages;
-    for (const auto& f : files) pages.push_back(ReadPage(f));
+    for (const auto& f : files) pages.push_back(sorvansample::ReadPageFile(f).points);
 
     std::vector<char> text(SORVAN_TEXT_CAPACITY + 16);
     long characters = 0, points = 0, failed = 0;

@@ -13,11 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "page_file.h"  // the console sample's page reader
 #include "platform/window/message_box.h"
 #include "shell/app.h"
 #include "table.h"
@@ -34,18 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::vector<PenPoint> ReadPage(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<PenPoint> points(bytes.size() / 6);
-    auto word = [&](std::size_t at) {
-        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                         static_cast<unsigned char>(bytes[at + 1]) << 8);
-    };
-    for (std::size_t i = 0; i < points.size(); ++i) points[i] = {word(6 * i), word(6 * i + 2), word(6 * i + 4)};
-    return points;
 }
 
 double Median(std::vector<double> v) {
@@ -123,7 +110,7 @@ int main(int argc, char** argv) {
         };
         inkmoor::ink::InkState& ink = app.Ink();
         for (const std::string& path : pages) {
-            const std::vector<PenPoint> points = ReadPage(path);
+            const std::vector<PenPoint> points = sorvansample::ReadPageFile(path).points;
             if (points.size() < 3 || points.size() > ink.penPoints.size()) {
                 std::fprintf(stderr, "inkmoor-bench-recognise: %s: not a page\n", path.c_str());
                 return 1;

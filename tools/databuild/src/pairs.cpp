@@ -79,12 +79,12 @@ std::vector<scrivan::PairEntry> ReadingPairs(const std::vector<const kanjivg::Co
         // writers run together joined.
         auto readings = [&](const kanjivg::StrokeSet& strokes, const kanjivg::Component& p) {
             const kanjivg::StrokeSet part(strokes.begin() + p.firstStroke, strokes.begin() + p.lastStroke + 1);
-            std::vector<std::uint16_t> out = {read(variants::ToPenPoints(part, kTrainBox))};
+            std::vector<std::uint16_t> codes = {read(variants::ToPenPoints(part, kTrainBox))};
             std::vector<int> inside;
             for (int j : joins)
                 if (j >= p.firstStroke && j < p.lastStroke) inside.push_back(j - p.firstStroke);
-            if (!inside.empty()) out.push_back(read(variants::ToPenPoints(variants::JoinStrokes(part, inside), kTrainBox)));
-            return out;
+            if (!inside.empty()) codes.push_back(read(variants::ToPenPoints(variants::JoinStrokes(part, inside), kTrainBox)));
+            return codes;
         };
         for (const auto& strokes : PlainVariants(*c, plan)) {
             if (strokes.size() != c->strokes.size()) continue;

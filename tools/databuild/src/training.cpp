@@ -63,55 +63,50 @@ std::uint16_t TrainedAs(std::uint16_t code) {
     return it == as.end() ? code : it->second;
 }
 
+namespace {
+
+// The variants of a character are seeded by their place in its list: the
+// seed of the next one.
+std::uint64_t NextSeed(const kanjivg::CorpusChar& c, const std::vector<kanjivg::StrokeSet>& made) {
+    return variants::VariantSeed(kTrainSeedSpace, c.code, static_cast<std::uint32_t>(made.size()));
+}
+
+// Appends n variants of strength s, with the strokes `joins` run together.
+void AddVariants(std::vector<kanjivg::StrokeSet>& out, const kanjivg::CorpusChar& c, variants::Strength s, int n,
+                 const std::vector<int>& joins = {}) {
+    for (int i = 0; i < n; ++i)
+        out.push_back(variants::JoinStrokes(variants::MakeVariant(c.strokes, s, NextSeed(c, out)), joins));
+}
+
+bool IsKanji(const kanjivg::CorpusChar& c) { return c.code >= 0x889F; }
+
+}  // namespace
+
 std::vector<kanjivg::StrokeSet> PlainVariants(const kanjivg::CorpusChar& c, const VariantPlan& plan) {
     using variants::Strength;
     std::vector<kanjivg::StrokeSet> out;
-    auto add = [&](Strength s, int n) {
-        for (int i = 0; i < n; ++i) {
-            const auto seed = variants::VariantSeed(kTrainSeedSpace, c.code, static_cast<std::uint32_t>(out.size()));
-            out.push_back(variants::MakeVariant(c.strokes, s, seed));
-        }
-    };
-    const bool kanji = c.code >= 0x889F;
-    add(Strength::Exact, 1);
-    add(Strength::Mild, kanji ? plan.mild : plan.nonKanjiMild);
-    add(Strength::Strong, kanji ? plan.strong : plan.nonKanjiStrong);
+    AddVariants(out, c, Strength::Exact, 1);
+    AddVariants(out, c, Strength::Mild, IsKanji(c) ? plan.mild : plan.nonKanjiMild);
+    AddVariants(out, c, Strength::Strong, IsKanji(c) ? plan.strong : plan.nonKanjiStrong);
     return out;
 }
 
 std::vector<std::vector<PenPoint>> TrainingVariants(const kanjivg::CorpusChar& c, const VariantPlan& plan) {
     using variants::Strength;
-    std::vector<std::vector<PenPoint>> out;
-    for (const auto& strokes : PlainVariants(c, plan)) out.push_back(variants::ToPenPoints(strokes, kTrainBox));
-    auto index = static_cast<std::uint32_t>(out.size());
-    auto add = [&](Strength s, int n) {
-        for (int i = 0; i < n; ++i) {
-            const auto seed = variants::VariantSeed(kTrainSeedSpace, c.code, index++);
-            out.push_back(variants::ToPenPoints(variants::MakeVariant(c.strokes, s, seed), kTrainBox));
-        }
-    };
-    const bool kanji = c.code >= 0x889F;
-    if (c.strokes.size() > 1) add(Strength::Joined, kanji ? plan.joined : plan.nonKanjiJoined);
-    for (int pair = 0; pair + 1 < static_cast<int>(c.strokes.size()); ++pair) {
-        for (int i = 0; i < plan.joinedPerPair + plan.swappedPerPair; ++i) {
-            const auto seed = variants::VariantSeed(kTrainSeedSpace, c.code, index++);
-            out.push_back(variants::ToPenPoints(variants::MakeJoinedVariant(c.strokes, seed, pair, i < plan.joinedPerPair),
-                                                kTrainBox));
-        }
+    std::vector<kanjivg::StrokeSet> sets = PlainVariants(c, plan);
+    if (c.strokes.size() > 1) AddVariants(sets, c, Strength::Joined, IsKanji(c) ? plan.joined : plan.nonKanjiJoined);
+    for (int pair = 0; pair + 1 < static_cast<int>(c.strokes.size()); ++pair)
+        for (int i = 0; i < plan.joinedPerPair + plan.swappedPerPair; ++i)
+            sets.push_back(variants::MakeJoinedVariant(c.strokes, NextSeed(c, sets), pair, i < plan.joinedPerPair));
+    if (const auto joins = variants::CommonJoins(c); !joins.empty()) {
+        AddVariants(sets, c, Strength::Mild, plan.cursiveMild, joins);
+        AddVariants(sets, c, Strength::Strong, plan.cursiveStrong, joins);
+        if (joins.size() > 1)
+            for (int j : joins) AddVariants(sets, c, Strength::Mild, plan.cursiveEach, {j});
     }
-    const auto joins = variants::CommonJoins(c);
-    if (joins.empty()) return out;
-    auto cursive = [&](Strength s, int n, const std::vector<int>& which) {
-        for (int i = 0; i < n; ++i) {
-            const auto seed = variants::VariantSeed(kTrainSeedSpace, c.code, index++);
-            out.push_back(variants::ToPenPoints(variants::JoinStrokes(variants::MakeVariant(c.strokes, s, seed), which),
-                                                kTrainBox));
-        }
-    };
-    cursive(Strength::Mild, plan.cursiveMild, joins);
-    cursive(Strength::Strong, plan.cursiveStrong, joins);
-    if (joins.size() > 1)
-        for (int j : joins) cursive(Strength::Mild, plan.cursiveEach, {j});
+    std::vector<std::vector<PenPoint>> out;
+    out.reserve(sets.size());
+    for (const auto& strokes : sets) out.push_back(variants::ToPenPoints(strokes, kTrainBox));
     return out;
 }
 

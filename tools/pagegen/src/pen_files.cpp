@@ -1,5 +1,7 @@
 #include "pagegen/pen_files.h"
 
+#include "pagegen/page_layout.h"
+
 namespace pagegen {
 namespace {
 
@@ -14,8 +16,8 @@ std::string EncodeUploadFile(const std::vector<std::vector<PenPoint>>& pages) {
     PutInt(out, static_cast<std::uint32_t>(pages.size()), 4);
     for (const auto& page : pages) {
         PutInt(out, static_cast<std::uint32_t>(page.size()), 4);
-        for (const PenPoint& p : page)
-            for (std::int16_t v : {p.code, p.x, p.y}) PutInt(out, static_cast<std::uint16_t>(v), 2);
+        const std::vector<std::uint8_t> records = EncodePageFile(page);  // the page file's records
+        out.append(records.begin(), records.end());
     }
     return out;
 }
