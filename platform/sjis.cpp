@@ -51,6 +51,12 @@ std::optional<std::string> Utf8ToSjis(std::string_view utf8) {
     return convert(utf8);
 }
 
+std::optional<std::string> SjisNameOf(std::string_view utf8Name) {
+    auto sjis = Utf8ToSjis(utf8Name);
+    if (!sjis || SjisToUtf8(*sjis) != utf8Name) return std::nullopt;
+    return sjis;
+}
+
 std::optional<std::string> NativePath(std::string_view sjisPath) {
     // Convert first: in Shift-JIS a trail byte may be 0x5C (ソ, 表, ...),
     // in UTF-8 a 0x5C byte is always the backslash itself.

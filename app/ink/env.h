@@ -100,8 +100,8 @@ struct InkEnv {
     std::string& msgTitle;       // UTF-8
     std::string& infoLine1;      // UTF-8
     std::string& infoLine2;      // UTF-8
-    const std::string& dataFolder;  // Shift-JIS, '\' separators, no trailing '\'
-    const std::string& exeFolder;   // Shift-JIS, '\' separators (a trailing '\' is allowed)
+    const std::string& dataFolder;  // on disk (UTF-8), no trailing '/'
+    const std::string& exeFolder;   // on disk (UTF-8), the program folder, which holds the work file as delivered
     const float& engineSwitch;
 
     PenLibrary& pen;

@@ -134,8 +134,7 @@ void OpenPageFile(InkState& ink, InkEnv& env) {
     if (ink.listSelection < 0 || ink.listSelection >= static_cast<std::int32_t>(ink.browserRows.size())) return;
     const std::string folder = CategoryFolder(ink, category - 1);
     const std::string name = SjisMid(ink.browserRows[ink.listSelection], 1, 19);
-    const auto path = JoinComponent(folder, name);
-    const auto nativePath = path ? platform::NativePath(*path) : std::nullopt;
+    const auto nativePath = NameInFolder(folder, name);
 
     // The page is read and checked on the side: a refused page changes
     // nothing of the page shown, and its row does not stay marked in the

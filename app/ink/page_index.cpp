@@ -23,23 +23,24 @@ bool IsValidPageName(std::string_view sjis) {
            std::string(c[15]) + std::string(c[16]) + std::string(c[17]) + std::string(c[18]) == ".dat";
 }
 
-// The valid page names of a folder (Shift-JIS), in listing order. Symbolic
-// links and names that would not stay one path component are passed over.
-std::vector<std::string> ValidPageNames(const std::string& sjisFolder) {
+// The valid page names of a folder on disk, as the program spells them
+// (Shift-JIS), in listing order. A folder reached through a symbolic link is
+// listed like any other. Names that could not be used are passed over:
+// symbolic links, names that would not stay one path component, and names
+// without a Shift-JIS spelling that leads back to them.
+std::vector<std::string> ValidPageNames(const std::string& folder) {
     std::vector<std::string> names;
-    const auto native = platform::NativePath(sjisFolder);
-    if (!native) return names;
     std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(*native, ec))) return names;
-    std::filesystem::directory_iterator it(*native, ec);
-    if (ec) FileError(sjisFolder + ": cannot search the folder");
+    if (!std::filesystem::is_directory(std::filesystem::status(folder, ec))) return names;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) FileError(folder + ": cannot search the folder");
     for (const auto& entry : it) {
         std::error_code kindError;
         if (entry.is_symlink(kindError) || kindError) continue;
         const std::string utf8 = entry.path().filename().string();
         if (utf8.size() < 4 || utf8.compare(utf8.size() - 4, 4, ".dat") != 0) continue;
-        auto sjis = platform::Utf8ToSjis(utf8);
-        if (!sjis || !JoinComponent(sjisFolder, *sjis) || !IsValidPageName(*sjis)) continue;
+        auto sjis = platform::SjisNameOf(utf8);
+        if (!sjis || !NameInFolder(folder, *sjis) || !IsValidPageName(*sjis)) continue;
         names.push_back(std::move(*sjis));
     }
     return names;
@@ -95,10 +96,10 @@ std::string CategoryFolder(const InkState& ink, int n) {
 }
 
 void BuildPageIndex(InkState& ink, InkEnv& env) {
-    ink.airpenFolder = env.dataFolder + kDeviceFolderNames[0];
-    ink.technoteFolder = env.dataFolder + kDeviceFolderNames[1];
-    ink.tabletFolder = env.dataFolder + kDeviceFolderNames[2];
-    ink.airpenTabletFolder = env.dataFolder + kDeviceFolderNames[3];
+    ink.airpenFolder = DeviceFolderPath(env.dataFolder, 0);
+    ink.technoteFolder = DeviceFolderPath(env.dataFolder, 1);
+    ink.tabletFolder = DeviceFolderPath(env.dataFolder, 2);
+    ink.airpenTabletFolder = DeviceFolderPath(env.dataFolder, 3);
     ink.browserCategory = 0;
     for (int n = 0; n < kCategoryCount; ++n) IndexDeviceFolder(ink, env, n);
     SizePageIndex(ink);

@@ -162,8 +162,7 @@ void DeletePageFile(InkState& ink, InkEnv& env) {
         ink.listSelection >= static_cast<std::int32_t>(ink.browserRows.size()))
         return;
     const std::string name = SjisMid(ink.browserRows[ink.listSelection], 1, 19);
-    const auto path = JoinComponent(CategoryFolder(ink, n), name);
-    const auto native = path ? platform::NativePath(*path) : std::nullopt;
+    const auto native = NameInFolder(CategoryFolder(ink, n), name);
     std::error_code ec;
     // Only a plain file: a folder, a symbolic link or a missing name is passed over.
     if (!native || !std::filesystem::is_regular_file(std::filesystem::symlink_status(*native, ec))) return;

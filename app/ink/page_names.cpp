@@ -8,7 +8,6 @@
 #include "ink/ink.h"
 #include "ink/page_store.h"
 #include "ink/paths.h"
-#include "platform/sjis.h"
 
 namespace inkmoor::ink {
 namespace {
@@ -19,21 +18,19 @@ enum class Candidate { Free, Used };
 
 // A candidate is used when it is a non-empty file, or a symbolic link (never
 // written through); a folder, a missing name and an empty file are free.
-Candidate Examine(const std::string& sjisPath) {
-    const auto native = platform::NativePath(sjisPath);
-    if (!native) return Candidate::Free;
+Candidate Examine(const std::string& path) {
     std::error_code ec;
-    const auto st = std::filesystem::symlink_status(*native, ec);
+    const auto st = std::filesystem::symlink_status(path, ec);
     if (ec || !std::filesystem::exists(st)) return Candidate::Free;
     if (std::filesystem::is_symlink(st)) return Candidate::Used;
     if (!std::filesystem::is_regular_file(st)) return Candidate::Free;
-    const auto size = std::filesystem::file_size(*native, ec);
-    if (ec) FileError(sjisPath + ": cannot measure the page file");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) FileError(path + ": cannot measure the page file");
     return size != 0 ? Candidate::Used : Candidate::Free;
 }
 
-std::string NextPageName(InkState& ink, const InkEnv& env, const char* folderName) {
-    ink.pageNameBase = env.dataFolder + folderName + "\\Page" + ink.dateYY + ink.dateMM + ink.dateDD + "-";
+std::string NextPageName(InkState& ink, const InkEnv& env, int category) {
+    ink.pageNameBase = PageNameBase(ink, DeviceFolderPath(env.dataFolder, category));
     int highest = 0;
     for (int k = 1; k <= kHighestExamined; ++k)
         if (Examine(ink.pageNameBase + FourDigits(k) + ".dat") == Candidate::Used) highest = k;
@@ -58,17 +55,15 @@ void SetPageDate(InkState& ink, const platform::LocalTime& today) {
 }
 
 std::string WorkFilePath(const InkEnv& env) {
-    std::string folder = DiskPath(env.exeFolder);
+    std::string folder = env.exeFolder;
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder + kWorkFileName;
 }
 
-void NextTabletPageName(InkState& ink, const InkEnv& env) {
-    ink.nextTabletPage = NextPageName(ink, env, kDeviceFolderNames[2]);
-}
+void NextTabletPageName(InkState& ink, const InkEnv& env) { ink.nextTabletPage = NextPageName(ink, env, 2); }
 
 void NextAirpenTabletPageName(InkState& ink, const InkEnv& env) {
-    ink.nextAirpenTabletPage = NextPageName(ink, env, kDeviceFolderNames[3]);
+    ink.nextAirpenTabletPage = NextPageName(ink, env, 3);
 }
 
 }  // namespace inkmoor::ink

@@ -23,17 +23,21 @@ std::string FourDigits(int n) {
 }
 
 std::string PrepareDeviceFolder(InkState& ink, const InkEnv& env, int n) {
-    ink.deviceFolder = env.dataFolder + kDeviceFolderNames[n];
-    ink.pageNameBase = ink.deviceFolder + "\\Page" + ink.dateYY + ink.dateMM + ink.dateDD + "-";
-    const std::string native = DiskPath(ink.deviceFolder);
+    ink.deviceFolder = DeviceFolderPath(env.dataFolder, n);
+    ink.pageNameBase = PageNameBase(ink, ink.deviceFolder);
     std::error_code ec;
-    std::filesystem::create_directories(native, ec);
-    if (ec || !std::filesystem::is_directory(native, ec)) FileError(native + ": cannot make the device folder");
-    return native;
+    std::filesystem::create_directories(ink.deviceFolder, ec);
+    if (ec || !std::filesystem::is_directory(ink.deviceFolder, ec))
+        FileError(ink.deviceFolder + ": cannot make the device folder");
+    return ink.deviceFolder;
+}
+
+std::string PageNameBase(const InkState& ink, const std::string& folder) {
+    return folder + "/Page" + ink.dateYY + ink.dateMM + ink.dateDD + "-";
 }
 
 std::optional<std::string> PagePathOnDisk(const InkState& ink, int number) {
-    return platform::NativePath(ink.pageNameBase + FourDigits(number) + ".dat");
+    return ink.pageNameBase + FourDigits(number) + ".dat";
 }
 
 PageSlot ExaminePageSlot(const std::string& nativePath, const std::string& bytes) {

@@ -18,10 +18,14 @@ inline constexpr int kHighestPageNumber = 9999;
 // n as four digits ("0001").
 std::string FourDigits(int n);
 
-// The device folder of category n on disk, made when missing; sets
-// ink.deviceFolder and ink.pageNameBase (the folder's "Page" + YYMMDD + "-").
-// Raises a file error when the folder cannot be made.
+// The device folder of category n on disk, made when missing (a symbolic
+// link to a folder is used as the folder); sets ink.deviceFolder and
+// ink.pageNameBase. Raises a file error when the folder cannot be made.
 std::string PrepareDeviceFolder(InkState& ink, const InkEnv& env, int n);
+
+// The start of today's page names in a folder on disk: the folder, "/Page",
+// YYMMDD of the start-up date and "-".
+std::string PageNameBase(const InkState& ink, const std::string& folder);
 
 // What a page number's name holds in a device folder, for a page of the
 // given bytes: nothing (Free), the same page (Same: a regular file of
@@ -31,7 +35,7 @@ enum class PageSlot { Free, Same, Taken };
 PageSlot ExaminePageSlot(const std::string& nativePath, const std::string& bytes);
 
 // The path on disk of page `number` of the start-up date in the folder of
-// the last PrepareDeviceFolder; nullopt when the name has no spelling.
+// the last PrepareDeviceFolder (always one: every part of it is on disk).
 std::optional<std::string> PagePathOnDisk(const InkState& ink, int number);
 
 // Creates the page file (never over an existing name, never through a

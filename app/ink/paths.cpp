@@ -5,10 +5,10 @@
 
 namespace inkmoor::ink {
 
-std::string DiskPath(std::string_view sjisPath) {
-    auto native = platform::NativePath(sjisPath);
-    if (!native) FileError("a file name has no spelling on disk");
-    return *native;
+std::string DeviceFolderPath(std::string_view dataFolder, int n) {
+    std::string path(dataFolder);
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + kDeviceFolderNames[static_cast<std::size_t>(n)];
 }
 
 std::vector<std::string_view> SjisChars(std::string_view s) {
@@ -29,15 +29,15 @@ std::string SjisMid(std::string_view sjis, std::size_t first, std::size_t last) 
     return out;
 }
 
-std::optional<std::string> JoinComponent(std::string_view folder, std::string_view name) {
+std::optional<std::string> NameInFolder(std::string_view folder, std::string_view name) {
     if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return std::nullopt;
     for (std::string_view c : SjisChars(name))
         if (c == "\\" || c == "/") return std::nullopt;  // a trail byte 0x5C of a double-byte character is not a separator
+    const auto onDisk = platform::SjisToUtf8(name);
+    if (!onDisk) return std::nullopt;
     std::string path(folder);
-    const auto chars = SjisChars(path);
-    if (chars.empty() || chars.back() != "\\") path += '\\';
-    path += name;
-    return path;
+    if (path.empty() || path.back() != '/') path += '/';
+    return path + *onDisk;
 }
 
 }  // namespace inkmoor::ink

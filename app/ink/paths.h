@@ -1,7 +1,9 @@
-// Shift-JIS file names inside, paths on disk outside: the conversions and
-// the guarded join of a name read from disk to its folder.
+// Folders on disk (UTF-8) and the Shift-JIS names of the files in them: the
+// device folders, the guarded join of a name to its folder, and the
+// characters of Shift-JIS text.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,20 +14,18 @@
 namespace inkmoor::ink {
 
 // The device folders under DataFolder, by category (0 airpen, 1 Technote,
-// 2 Tablet, 3 airpen tablet), as the program spells them (Shift-JIS).
-inline constexpr const char* kDeviceFolderNames[4] = {
-    "\\airpen", "\\Technote", "\\Tablet",
-    "\\airpen\x83\x5E\x83\x75\x83\x8C\x83\x62\x83\x67",  // airpenタブレット
-};
+// 2 Tablet, 3 airpen tablet), as they are named on disk (UTF-8).
+inline constexpr std::array<const char*, 4> kDeviceFolderNames = {"airpen", "Technote", "Tablet", "airpenタブレット"};
 
-// The path on disk of a Shift-JIS path ('\' separators); raises a file
-// error when it has no spelling on disk.
-std::string DiskPath(std::string_view sjisPath);
+// Device folder n of a data folder on disk (folder paths stay UTF-8 and never
+// need a Shift-JIS spelling).
+std::string DeviceFolderPath(std::string_view dataFolder, int n);
 
-// Folder + '\' + name, for a name read from disk or from a list built from
-// one: nullopt when the name is empty, holds a separator ('\' or '/'), or
-// ".." (it must stay one path component of the folder).
-std::optional<std::string> JoinComponent(std::string_view sjisFolder, std::string_view sjisName);
+// The path on disk of a Shift-JIS name (read from disk, or from a list built
+// from one) in a folder on disk: nullopt when the name is empty, holds a
+// separator ('\' or '/') or "..", so that it would not stay one path
+// component of the folder, or has no spelling on disk.
+std::optional<std::string> NameInFolder(std::string_view folder, std::string_view sjisName);
 
 // The characters of Shift-JIS text, each one or two bytes.
 std::vector<std::string_view> SjisChars(std::string_view sjis);

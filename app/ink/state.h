@@ -4,9 +4,10 @@
 // next page names and the page index of the four device folders.
 //
 // Names follow the routines' shared words in camelCase (penPoints,
-// penPointCount, viewScrollX ...). Strings that name files and folders are
-// Shift-JIS with '\' separators, as the program spells them; they become
-// paths on disk only through platform::NativePath.
+// penPointCount, viewScrollX ...). Folders and the page names built in
+// them are paths on disk (UTF-8, '/' separators); the names listed from a
+// folder are Shift-JIS, as the program spells them, and become paths on disk
+// only through NameInFolder.
 #pragma once
 
 #include <array>
@@ -120,8 +121,8 @@ struct InkState {
     // --- Page names ---
     std::string dateYY, dateMM, dateDD;  // two digits each, from the start-up date
     std::string pageNameBase;
-    std::string nextTabletPage;        // full path (Shift-JIS) of the next tablet page
-    std::string nextAirpenTabletPage;  // full path (Shift-JIS) of the next airpen-tablet page
+    std::string nextTabletPage;        // path on disk of the next tablet page
+    std::string nextAirpenTabletPage;  // path on disk of the next airpen-tablet page
     std::string deviceFolder;
 
     // --- Page index (categories 0 airpen, 1 Technote, 2 Tablet, 3 airpen tablet) ---

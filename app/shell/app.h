@@ -136,6 +136,7 @@ private:
     void ReadScreenMetrics();
     void SetColoursAndFonts();
     void ShowSplash();
+    void EnterWorkFolder();
     void TakeInstanceLock();
     void OpenLibraries();
     [[noreturn]] void ReportLibraryOpenFailure();

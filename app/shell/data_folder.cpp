@@ -23,6 +23,12 @@ std::string WithoutTrailingSlash(std::string s) {
 
 namespace {
 
+// Why a folder of start-up cannot be used.
+constexpr const char* kCannotMake = "フォルダを作成できません";
+constexpr const char* kNotAFolder = "同じ名前のファイルがあるため、フォルダを作成できません";
+constexpr const char* kLinkToNothing = "リンク先のフォルダがありません";
+constexpr const char* kCannotMakeWorkFile = "作業ファイルを作成できません";
+
 // The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs file: a line
 // XDG_DOCUMENTS_DIR="$HOME/..." or an absolute path in quotes.
 std::string FromUserDirsFile(const std::string& file, const std::string& home) {
@@ -66,13 +72,14 @@ std::string CurrentDocumentsFolder() {
 void MakeDataFolders(const std::string& dataFolder) {
     std::error_code ec;
     fs::create_directories(dataFolder, ec);
-    if (ec || !fs::is_directory(dataFolder)) RaiseError(kErrPathAccess, "cannot make the data folder " + dataFolder);
-    for (const char* name : kDeviceFolderNames) {
-        const fs::path device = fs::path(dataFolder) / name;
-        const auto status = fs::symlink_status(device, ec);
-        if (status.type() == fs::file_type::directory) continue;
-        if (status.type() != fs::file_type::not_found || !fs::create_directory(device, ec) || ec)
-            RaiseError(kErrPathAccess, "cannot make the device folder " + device.string());
+    if (ec || !fs::is_directory(dataFolder, ec)) RaiseFolderError(dataFolder, FolderReason(kCannotMake, ec));
+    for (std::size_t n = 0; n < kDeviceFolderNames.size(); ++n) {
+        const std::string device = ink::DeviceFolderPath(dataFolder, static_cast<int>(n));
+        const fs::file_status target = fs::status(device, ec);
+        if (fs::is_directory(target)) continue;
+        if (fs::is_symlink(fs::symlink_status(device, ec))) RaiseFolderError(device, kLinkToNothing);
+        if (fs::exists(target)) RaiseFolderError(device, kNotAFolder);
+        if (!fs::create_directory(device, ec) || ec) RaiseFolderError(device, FolderReason(kCannotMake, ec));
     }
 }
 
@@ -81,10 +88,9 @@ void CopySamplePages(const std::string& programFolder, const std::string& dataFo
         const fs::path from = fs::path(programFolder) / sample.name;
         std::error_code ec;
         if (!fs::is_regular_file(from, ec)) continue;
-        const fs::path to = fs::path(dataFolder) / kDeviceFolderNames[static_cast<std::size_t>(sample.device)] / sample.name;
-        if (fs::is_symlink(fs::symlink_status(to, ec))) fs::remove(to, ec);
+        const fs::path to = fs::path(ink::DeviceFolderPath(dataFolder, sample.device)) / sample.name;
+        if (fs::is_symlink(fs::symlink_status(to, ec)) && !fs::remove(to, ec)) continue;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-        if (ec) RaiseError(kErrPathAccess, "cannot copy " + from.string() + ": " + ec.message());
     }
 }
 
@@ -98,7 +104,10 @@ DateParts DatePartsOf(const platform::LocalTime& t) {
 WorkFileLock::Result WorkFileLock::Acquire(const std::string& path) {
     Release();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) RaiseError(kErrPathAccess, "cannot open the work file " + path);
+    if (fd < 0) {
+        const std::error_code ec(errno, std::generic_category());
+        RaiseFolderError(fs::path(path).parent_path().string(), FolderReason(kCannotMakeWorkFile, ec));
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);

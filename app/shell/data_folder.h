@@ -8,13 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "ink/paths.h"
 #include "platform/local_time.h"
 
 namespace inkmoor::shell {
 
 // Device folders below the data folder (UTF-8 on disk), in index order
 // 0 airpen, 1 Technote, 2 Tablet, 3 airpen tablet.
-inline constexpr std::array<const char*, 4> kDeviceFolderNames = {"airpen", "Technote", "Tablet", "airpenタブレット"};
+using ink::kDeviceFolderNames;
 
 struct SamplePage {
     const char* name;
@@ -42,13 +43,15 @@ std::string DocumentsFolder(const std::function<const char*(const char*)>& geten
 std::string CurrentDocumentsFolder();
 
 // Makes the data folder (and its parents) and the four device folders when
-// they are missing. A device folder name that exists as something other than
-// a folder raises a run-time error, as does a folder that cannot be made.
+// they are missing; a symbolic link to a folder serves as the device folder.
+// A folder that cannot be made, or a device folder name held by something
+// else (a file, a link to nothing), raises a FolderError naming it.
 void MakeDataFolders(const std::string& dataFolder);
 
 // Copies each sample page present in `programFolder` into its device folder,
 // replacing the copy there (a symbolic link in its place is removed, never
-// followed). Absent samples are skipped. A failing copy raises a run-time error.
+// followed). A sample that is absent or cannot be copied (its name held by a
+// folder, a copy the file system refuses) is skipped.
 void CopySamplePages(const std::string& programFolder, const std::string& dataFolder);
 
 struct DateParts {
@@ -70,7 +73,7 @@ public:
     WorkFileLock& operator=(const WorkFileLock&) = delete;
 
     // Opens (creating when missing, never emptying) and locks `path`. A file
-    // that cannot be opened raises a run-time error.
+    // that cannot be opened raises a FolderError naming its folder.
     Result Acquire(const std::string& path);
     bool Held() const { return fd_ >= 0; }
     void Release();

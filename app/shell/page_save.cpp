@@ -2,11 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "ink/page_store.h"
-#include "platform/sjis.h"
 #include "shell/errors.h"
 
 namespace inkmoor::shell {
@@ -54,17 +52,15 @@ bool SaveLivePage(std::string& name, const std::string& bytes, SavedPage& last) 
     const std::string base = name.substr(0, name.size() - kNumberAndExtension);
     for (int k = first; k <= ink::kHighestPageNumber; ++k) {
         const std::string candidate = base + ink::FourDigits(k) + ".dat";
-        const std::optional<std::string> native = platform::NativePath(candidate);
-        if (!native) RaiseError(platform::error::kBadFileName, "page name without a path on disk");
-        const ink::PageSlot slot = ink::ExaminePageSlot(*native, std::string());
-        const bool ours = candidate == last.name && ink::ExaminePageSlot(*native, last.bytes) == ink::PageSlot::Same;
-        if (ours || (slot != ink::PageSlot::Free && EmptyFile(*native))) {
-            ReplacePage(*native, bytes);
+        const ink::PageSlot slot = ink::ExaminePageSlot(candidate, std::string());
+        const bool ours = candidate == last.name && ink::ExaminePageSlot(candidate, last.bytes) == ink::PageSlot::Same;
+        if (ours || (slot != ink::PageSlot::Free && EmptyFile(candidate))) {
+            ReplacePage(candidate, bytes);
         } else if (slot == ink::PageSlot::Free) {
-            if (!ink::WriteNewPageFile(*native, bytes)) {
+            if (!ink::WriteNewPageFile(candidate, bytes)) {
                 // Taken meanwhile: on to the next number; still free: refused.
-                if (ink::ExaminePageSlot(*native, std::string()) != ink::PageSlot::Free) continue;
-                RaiseError(kErrPathAccess, "cannot write the page " + *native);
+                if (ink::ExaminePageSlot(candidate, std::string()) != ink::PageSlot::Free) continue;
+                RaiseError(kErrPathAccess, "cannot write the page " + candidate);
             }
         } else {
             continue;

@@ -8,13 +8,13 @@
 
 namespace inkmoor::shell {
 
-// What the last save wrote: the page's name (Shift-JIS path) and its bytes.
+// What the last save wrote: the page's path on disk and its bytes.
 struct SavedPage {
     std::string name;
     std::string bytes;
 };
 
-// Writes `bytes` as the page `name` (a Shift-JIS page path ending in a
+// Writes `bytes` as the page `name` (a page path on disk ending in a
 // four-digit number and ".dat", as the page store names the next free
 // page). When that name holds a page by now (a non-empty file, a folder, a
 // link) the first free number above it is taken, as the page store counts;

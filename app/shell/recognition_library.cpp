@@ -1,5 +1,9 @@
 #include "shell/recognition_library.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/sjis.h"
 #include "shell/errors.h"
 
 namespace inkmoor::shell {
@@ -49,6 +53,21 @@ engine::RecognitionEntries RecognitionLibrary::ReadingEntries() {
 void RecognitionLibrary::Unload() {
     bound_.clear();
     library_.Close();
+}
+
+std::optional<std::string> LibraryBasePath(const std::string& programFolder, const std::string& currentFolder) {
+    namespace fs = std::filesystem;
+    // Compared as the system resolves them, so that ".." leads where it
+    // seems to lead also past a symbolic link.
+    std::error_code ec;
+    const fs::path program = fs::weakly_canonical(programFolder, ec);
+    if (ec) return std::nullopt;
+    const fs::path current = fs::weakly_canonical(currentFolder, ec);
+    if (ec) return std::nullopt;
+    const fs::path relative = program.lexically_relative(current);
+    if (relative.empty()) return std::nullopt;
+    if (relative == ".") return std::string(".\\");
+    return platform::SjisFolder(relative.string());
 }
 
 std::string LibraryOpenFailureText(int code) {

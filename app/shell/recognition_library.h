@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "ScrivanEx.h"
@@ -52,6 +53,14 @@ private:
     platform::SharedLibrary library_;
     std::map<std::string, void*> bound_;
 };
+
+// The base path with which the libraries are opened: the program folder
+// relative to the current folder, as the program spells it (Shift-JIS, '\'
+// separators, a final '\'); ".\" when the two are one folder, as delivered.
+// Only the names below the folders' common parent need a Shift-JIS
+// spelling: nullopt when one of them has none. Both folders are on disk
+// (UTF-8).
+std::optional<std::string> LibraryBasePath(const std::string& programFolder, const std::string& currentFolder);
 
 // The text of the library-failure box for an open result (-11 .. -14; any
 // other code gives the empty text).

@@ -8,6 +8,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/runtime_error.h"
 #include "shell/app.h"
+#include "shell/errors.h"
 
 namespace inkmoor::shell {
 
@@ -34,12 +35,17 @@ int App::Run() {
 
 void App::ErrorTrap(const std::exception& error) {
     in_error_handling_ = true;
-    // The box names no cause; standard error does.
+    // The ":Bug" box names no cause; standard error does. A folder that
+    // start-up cannot use is named in its own box, with the reason.
     const auto* numbered = dynamic_cast<const platform::RuntimeError*>(&error);
     std::fprintf(stderr, "inkmoor: %s (error %d)\n", error.what(), numbered ? numbered->Number() : 0);
     exit_code_ = kExitFailure;
-    shell_.msgAnswer = static_cast<std::uint8_t>(
-        platform::ShowMessageBox({kBugText, kBugTitle, platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
+    platform::MessageBoxRequest box{kBugText, kBugTitle, platform::MsgButtons::Ok, platform::MsgIcon::Critical};
+    if (const auto* folder = dynamic_cast<const FolderError*>(&error)) {
+        box.text = folder->Folder() + "\n" + folder->Reason();
+        box.title = kFolderErrorTitle;
+    }
+    shell_.msgAnswer = static_cast<std::uint8_t>(platform::ShowMessageBox(box));
     Shutdown();
 }
 

@@ -3,6 +3,7 @@
 // layout and first paint follow in layout_paint.cpp.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -12,7 +13,6 @@
 #include "inkmoor/forms.h"
 #include "platform/local_time.h"
 #include "platform/module_path.h"
-#include "platform/sjis.h"
 #include "platform/window/bitmap_resource.h"
 #include "platform/window/message_box.h"
 #include "shell/app.h"
@@ -30,13 +30,8 @@ std::string WithSlash(std::string folder) {
     return folder;
 }
 
-// A UTF-8 folder on disk as the program spells it: Shift-JIS, '\' separators.
-std::string SjisFolderOrFail(const std::string& utf8, bool trailingSeparator) {
-    auto sjis = platform::SjisFolder(utf8);
-    if (!sjis) RaiseError(platform::error::kBadFileName, "folder without a Shift-JIS name: " + utf8);
-    if (!trailingSeparator && sjis->size() > 1) sjis->pop_back();
-    return *sjis;
-}
+constexpr const char* kCannotEnter = "フォルダに移動できません";
+constexpr const char* kNoRelativeSpelling = "作業フォルダから見たパスを Shift-JIS で表せないため、ライブラリを開けません";
 
 }  // namespace
 
@@ -74,6 +69,7 @@ void App::Startup() {
     ReadScreenMetrics();
     SetColoursAndFonts();
     ShowSplash();
+    EnterWorkFolder();
     TakeInstanceLock();
     OpenLibraries();
     LoadBitmaps();
@@ -219,6 +215,13 @@ void App::ShowSplash() {
     rt_.DoEvents();
 }
 
+void App::EnterWorkFolder() {
+    // Relative names of the program (the libraries' base path, the pen
+    // library's upload file) refer to the work folder from here on.
+    if (::chdir(folders_.work.c_str()) != 0)
+        RaiseFolderError(folders_.work, FolderReason(kCannotEnter, std::error_code(errno, std::generic_category())));
+}
+
 void App::TakeInstanceLock() {
     // Before anything else touches the program's files: a second copy of the
     // program on the same program folder would delete the first one's work
@@ -231,7 +234,13 @@ void App::TakeInstanceLock() {
 }
 
 void App::OpenLibraries() {
-    shell_.exeFolder = SjisFolderOrFail(folders_.program, true);
+    shell_.exeFolder = folders_.program;
+    // The program folder as the libraries get it: relative to the current
+    // folder, so that only names below the two folders' common parent need
+    // a Shift-JIS spelling (none at all as delivered: ".\").
+    const auto basePath = LibraryBasePath(folders_.program, folders_.work);
+    if (!basePath) RaiseFolderError(folders_.program, kNoRelativeSpelling);
+    shell_.libraryBasePath = *basePath;
     int result = 0;
     if (shell_.engineSwitch == 0.0f) {
         // The engine's pair tables are recognition data like the library's
@@ -245,10 +254,10 @@ void App::OpenLibraries() {
             ReportLibraryOpenFailure();
         }
         recognition_ = std::make_unique<RecognitionLibrary>(folders_.program + kRecognitionLibraryFile);
-        result = recognition_->ScrivanLibraryOpen(shell_.exeFolder);
+        result = recognition_->ScrivanLibraryOpen(shell_.libraryBasePath);
     } else {
         recognition_ = std::make_unique<RecognitionLibrary>(folders_.program + kSegmentationLibraryFile);
-        result = recognition_->SorvanOpen(shell_.exeFolder);
+        result = recognition_->SorvanOpen(shell_.libraryBasePath);
     }
     shell_.libOpenResult = static_cast<std::int16_t>(result < -32768 ? -32768 : (result > 32767 ? 32767 : result));
     if (shell_.libOpenResult < 0) ReportLibraryOpenFailure();
@@ -412,11 +421,8 @@ void App::BuildEnvironments() {
 }
 
 void App::PrepareDataFolders() {
-    shell_.dataFolder = SjisFolderOrFail(folders_.data, false);
+    shell_.dataFolder = folders_.data;
     MakeDataFolders(folders_.data);
-    // Relative names of the program (the pen library's upload file) refer to
-    // the work folder from here on.
-    if (::chdir(folders_.work.c_str()) != 0) RaiseError(platform::error::kPathNotFound, "cannot enter " + folders_.work);
     CopySamplePages(folders_.program, folders_.data);
     ink::BuildPageIndex(*ink_, *ink_env_);
     ink::SetPageDate(*ink_, platform::GetLocalTime());

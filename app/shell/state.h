@@ -77,10 +77,12 @@ struct ShellState {
     platform::ColorRef paperColour = kPaperColour;
     std::array<PolyPoint, 12> framePoints{};
 
-    // Folders: Shift-JIS with '\' separators as the program passes them
-    // around (exeFolder ends in '\', dataFolder does not).
+    // Folders on disk (UTF-8; exeFolder ends in '/', dataFolder does not),
+    // and the program folder as the libraries are opened with it: relative
+    // to the current folder, Shift-JIS, '\' separators, a final '\'.
     std::string exeFolder;
     std::string dataFolder;
+    std::string libraryBasePath;
 
     // Library opening and the pen.
     std::int16_t libOpenResult = 0;

@@ -86,6 +86,18 @@ TEST(SjisTest, UsesCodePage932Mappings) {
     EXPECT_FALSE(Utf8ToSjis("\xF0\x9F\x98\x80").has_value()); // no CP932 code
 }
 
+// Names that come back as another character have no spelling of their own.
+TEST(SjisTest, SjisNameOfKeepsOnlyNamesThatComeBackTheSame) {
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"Page\xEF\xBD\x9E.dat", "Page\x81\x60.dat"},  // ～ U+FF5E
+        {"Page\xE3\x80\x9C.dat", std::nullopt},          // 〜 U+301C: written as 8160, read back as ～
+        {"\xE2\x88\x92", std::nullopt},                  // − U+2212: read back as U+FF0D
+        {"\xE3\x82\xBD", "\x83\x5C"},                   // ソ
+        {"T\xC3\xA9l\xC3\xA9" "chargements", std::nullopt},  // é has no code
+    };
+    for (const auto& [utf8, sjis] : cases) EXPECT_EQ(SjisNameOf(utf8), sjis) << utf8;
+}
+
 TEST(SjisTest, NativePathTurnsSeparatorsButNotTrailBytes) {
     // "ソ\表" : both kanji have 0x5C as trail byte; only the real separator turns.
     std::string sjis = "\x83\x5C\\\x95\x5C";

@@ -90,9 +90,8 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "exe");
         fs::create_directories(root_ / "Scrivan");
-        dataFolder_ = *platform::SjisFolder((root_ / "Scrivan").string());
-        dataFolder_.pop_back();  // no trailing '\'
-        exeFolder_ = *platform::SjisFolder((root_ / "exe").string());
+        dataFolder_ = (root_ / "Scrivan").string();
+        exeFolder_ = (root_ / "exe").string() + "/";
         runtime_.SetPointer(&pointer_);
         // A loop that outlives its script would wait for ever: end the test.
         pointer_.SetExhaustedHandler([] { throw std::runtime_error("the pointer script ran out"); });

@@ -1,5 +1,6 @@
 // The page index of device folders holding the sample pages.
 #include "ink_fixture.h"
+#include "ink/page_store.h"
 
 #include <unistd.h>
 
@@ -55,6 +56,48 @@ TEST_F(PageIndex, SamplePagesOfTheFourFolders) {
     IndexDeviceFolder(ink_, *env_, 1);
     SizePageIndex(ink_);
     EXPECT_EQ(ink_.categoryFileCount[1], 0);
+}
+
+// A name is listed only when its Shift-JIS spelling leads back to it: one
+// that comes back as another character could not be opened or deleted.
+TEST_F(PageIndex, NamesWithoutAShiftJisSpellingOfTheirOwnAreNotListed) {
+    const std::string page = PageBytes({{1, 1, 1}, {2, 2, 2}, {3, 2, 2}});
+    WriteFile(DeviceFolder(2) / "Page0706\xEF\xBD\x9E" "1-0001.dat", page);  // ～ U+FF5E: listed
+    WriteFile(DeviceFolder(2) / "Page0706\xE3\x80\x9C" "1-0002.dat", page);  // 〜 U+301C: comes back as ～
+    WriteFile(DeviceFolder(2) / "Page0706\xE2\x88\x92" "1-0003.dat", page);  // − U+2212: comes back as －
+    WriteFile(DeviceFolder(2) / "Page0706\xC3\xA9" "1-0004.dat", page);       // é: no spelling at all
+    BuildPageIndex(ink_, *env_);
+    EXPECT_EQ(Rows(ink_, 2), (std::vector<std::string>{"0706\x81\x60" "1", "Page0706\x81\x60" "1-0001.dat"}));
+}
+
+// A device folder that is a symbolic link to a folder elsewhere is listed,
+// opened and written like any other.
+TEST_F(PageIndex, ALinkedDeviceFolderIsListedOpenedAndWrittenLikeAnyOther) {
+    const fs::path elsewhere = root_ / "elsewhere";
+    const std::string page = PageBytes({{1, 100, 100}, {2, 200, 150}, {2, 300, 200}, {3, 300, 200}});
+    WriteFile(elsewhere / "technote" / "Page070531-0001.dat", page);
+    WriteFile(elsewhere / "tablet" / "Page260601-0001.dat", page);
+    for (int n : {1, 2}) fs::remove(DeviceFolder(n));
+    fs::create_directory_symlink(elsewhere / "technote", DeviceFolder(1));
+    fs::create_directory_symlink(elsewhere / "tablet", DeviceFolder(2));
+
+    BuildPageIndex(ink_, *env_);
+    EXPECT_EQ(Rows(ink_, 1), (std::vector<std::string>{"070531", "Page070531-0001.dat"}));
+    EXPECT_EQ(ink_.categoryFileCount[2], 1);
+    SwitchCategoryTab(ink_, *env_, 1);
+    ink_.listSelection = 1;
+    OpenPageFile(ink_, *env_);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(ink_.dataKind, kKindTechnotePage);
+
+    // Writers go through the link, and the index sees what they wrote.
+    PrepareDeviceFolder(ink_, *env_, 1);
+    ASSERT_TRUE(WriteNewPageFile(PagePathOnDisk(ink_, 1).value(), page));
+    EXPECT_TRUE(fs::is_regular_file(elsewhere / "technote" / "Page260601-0001.dat"));
+    RefreshCategory(ink_, *env_, 1);
+    EXPECT_EQ(ink_.categoryFileCount[1], 2);
+    NextTabletPageName(ink_, *env_);
+    EXPECT_EQ(ink_.nextTabletPage, DeviceFolder(2).string() + "/Page260601-0002.dat");
 }
 
 TEST_F(PageIndex, HeightGrowsPastTwentyTwoRows) {

@@ -18,7 +18,7 @@ TEST_F(PageNames, OneAboveTheHighestNonEmptyPageOfTheDay) {
         return Tail(ink_.nextTabletPage);
     };
     EXPECT_EQ(next(), "Page260601-0001.dat");
-    EXPECT_EQ(ink_.nextTabletPage, dataFolder_ + "\\Tablet\\Page260601-0001.dat");
+    EXPECT_EQ(ink_.nextTabletPage, dataFolder_ + "/Tablet/Page260601-0001.dat");
 
     page("Page260531-0012.dat", 6);  // another day plays no part
     EXPECT_EQ(next(), "Page260601-0001.dat");

@@ -2,6 +2,7 @@
 // work file, a page replayed from its file, the main loop's events, the
 // information panel, the shutdown and the lock against a second copy.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -9,6 +10,7 @@
 #include "ink/ink.h"
 #include "platform/sjis.h"
 #include "shell/data_folder.h"
+#include "shell/errors.h"
 
 namespace inkmoor::shell::testing {
 namespace {
@@ -76,21 +78,125 @@ TEST_F(ShellTest, StartUpMakesTheFoldersAndPutsBackTheSamplePages) {
     EXPECT_NE(app_->Ink().nextTabletPage.find("-0001.dat"), std::string::npos);
 }
 
-TEST_F(ShellTest, ALeftoverWorkFileIsEmptiedAndADeviceNameTakenByAFileIsFatal) {
+TEST_F(ShellTest, ALeftoverWorkFileIsEmptied) {
     PenScenario("open 1\n");
     std::ofstream(WorkFile()) << "left over from a crashed run";
     ASSERT_EQ(StartUp(), -1);
     EXPECT_EQ(SizeOf(WorkFile()), 0u);
-    app_.reset();
+}
 
-    fs::remove_all(fs::path(data_) / "Technote");
-    std::ofstream(fs::path(data_) / "Technote") << "a file";
-    boxes_.clear();
-    MakeApp();
-    EXPECT_EQ(StartUp(), kExitFailure);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].title, kBugTitle);
-    EXPECT_FALSE(fs::exists(WorkFile()));
+// Odd contents of the data folder: a device folder that is a link to a
+// folder elsewhere is used as the folder, and a sample page whose name is
+// held by a folder is skipped; the program starts without a box.
+TEST_F(ShellTest, ALinkedDeviceFolderAndAFolderInPlaceOfASamplePageDoNotStopTheStart) {
+    PenScenario("open 1\n");
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "Page991231-0001.dat") << std::string(18, '\1');
+    fs::create_directories(data_);
+    fs::create_directory_symlink(elsewhere, fs::path(data_) / "Technote");
+    const fs::path blocked = fs::path(data_) / "airpen" / "Page070601-0001.dat";
+    fs::create_directories(blocked / "inside");
+    ASSERT_EQ(StartUp(), -1);
+    EXPECT_TRUE(boxes_.empty());
+
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_EQ(ReadAll((fs::path(data_) / "airpen" / "Page070601-0002.dat").string()),
+              ReadAll(program_ + "Page070601-0002.dat"));
+    // The link stays a link; the samples went through it, and its pages are
+    // listed with them.
+    EXPECT_TRUE(fs::is_symlink(fs::path(data_) / "Technote"));
+    EXPECT_EQ(ReadAll((elsewhere / "Page070531-0001.dat").string()), ReadAll(program_ + "Page070531-0001.dat"));
+    EXPECT_EQ(app_->Ink().categoryFileCount[1], 3);
+    EXPECT_EQ(RunToEnd(), kExitNormal);
+}
+
+// Where start-up cannot go on, the box names the folder and says why; the
+// shutdown follows as after any run-time error.
+TEST_F(ShellTest, ADeviceFolderThatCannotBeMadeIsNamedInTheBox) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> block;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file", [](const fs::path& p) { std::ofstream(p) << "a file"; }, "同じ名前のファイル"},
+        {"a link to nothing", [this](const fs::path& p) { fs::create_symlink(root_ / "gone", p); }, "リンク先"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PenScenario("open 1\n");
+        const fs::path technote = fs::path(data_) / "Technote";
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        c.block(technote);
+        boxes_.clear();
+        MakeApp();
+        EXPECT_EQ(StartUp(), kExitFailure);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].title, kFolderErrorTitle);
+        EXPECT_EQ(boxes_[0].text.rfind(technote.string() + "\n", 0), 0u) << boxes_[0].text;
+        EXPECT_NE(boxes_[0].text.find(c.reason), std::string::npos) << boxes_[0].text;
+        EXPECT_FALSE(fs::exists(WorkFile()));
+        app_.reset();
+    }
+}
+
+// Folder paths stay on disk as they are: a program folder and a documents
+// folder with names outside Shift-JIS start; the libraries get the program
+// folder relative to the work folder. Only when that relative path has no
+// Shift-JIS spelling does start-up stop, naming the program folder.
+TEST_F(ShellTest, FoldersWithNamesOutsideShiftJisStart) {
+    const fs::path odd = root_ / "T\xC3\xA9l\xC3\xA9" "chargements";  // Téléchargements
+    fs::create_directories(odd);
+    fs::rename(program_, odd / "program");
+    program_ = (odd / "program").string() + "/";
+    data_ = (odd / "Documents" / "Scrivan").string();
+    struct Case {
+        std::string work;
+        const char* basePath;  // nullptr: start-up stops
+    };
+    const Case cases[] = {
+        {program_, ".\\"},  // as delivered
+        {(odd / "work").string() + "/", "..\\program\\"},
+        {(root_ / "work").string() + "/", nullptr},  // ..\Téléchargements\program\ has no spelling
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work);
+        PenScenario("open 1\n");
+        work_ = c.work;
+        fs::create_directories(work_);
+        boxes_.clear();
+        MakeApp();
+        const int started = StartUp();
+        if (!c.basePath) {
+            EXPECT_EQ(started, kExitFailure);
+            ASSERT_EQ(boxes_.size(), 1u);
+            EXPECT_EQ(boxes_[0].title, kFolderErrorTitle);
+            EXPECT_EQ(boxes_[0].text.rfind(program_ + "\n", 0), 0u) << boxes_[0].text;
+            EXPECT_FALSE(fs::exists(WorkFile()));
+            continue;
+        }
+        ASSERT_EQ(started, -1);
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(app_->Shell().libraryBasePath, c.basePath);
+        EXPECT_GE(app_->Shell().libOpenResult, 0);
+        EXPECT_EQ(app_->Ink().categoryFileCount[0], 2);
+        // A page written with the mouse is saved into the odd folder.
+        app_->Shell().commandWord = "tablet";
+        app_->RunMenuCommand();
+        app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6);
+        const std::string next = app_->Ink().nextTabletPage;
+        EXPECT_EQ(next.rfind(data_ + "/Tablet/Page", 0), 0u) << next;
+        app_->Shell().commandWord = "save";
+        app_->RunMenuCommand();
+        EXPECT_EQ(SizeOf(next), 12u);
+        EXPECT_EQ(RunToEnd(), kExitNormal);
+        app_.reset();
+        rt_ = std::make_unique<platform::Runtime>();
+        rt_->SetMetrics(platform::ScreenMetrics::TestLayout());
+        rt_->SetPointer(&pointer_);
+    }
 }
 
 // Through the right-click menu into tablet input, then two strokes with the
@@ -136,7 +242,7 @@ TEST_F(ShellTest, EachMouseStrokeReachesTheWorkFile) {
     app_->RunMenuCommand();
     EXPECT_TRUE(app_->Shell().pictures[2]->Visible());
     EXPECT_EQ(app_->Ink().categoryFileCount[2], 3);
-    EXPECT_EQ(SizeOf(platform::NativePath(next).value()), second);
+    EXPECT_EQ(SizeOf(next), second);
 
     // The close request ends the program: the work file goes.
     EXPECT_EQ(RunToEnd(), kExitNormal);

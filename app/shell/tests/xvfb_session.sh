@@ -2,10 +2,12 @@
 #   xvfb_session_reexec "$@"     outside Xvfb: skip (exit 77) when a tool is
 #                                missing, else run the calling script again
 #                                inside xvfb-run with "--inside" first
-#   inkmoor_start PROGRAM SCENARIO
+#   inkmoor_start PROGRAM SCENARIO [PREPARE]
 #                                openbox, then PROGRAM with a temporary home
 #                                and documents folder and the pen scenario
-#                                text SCENARIO; sets tmp, wm, pid
+#                                text SCENARIO; sets tmp, wm, pid. PREPARE,
+#                                a function, is called first with the
+#                                documents folder (not made yet)
 #   find_window TITLE_PART       the id of inkmoor's visible window whose
 #                                title holds TITLE_PART
 #   fail MESSAGE                 screenshot "$out-failed.png", clean up, exit 1
@@ -38,6 +40,7 @@ inkmoor_start() {
   sleep 0.5
   mkdir -p "$tmp/home"
   printf '%s' "$2" >"$tmp/pen.scenario"
+  [ -n "${3:-}" ] && "$3" "$tmp/docs"
   HOME="$tmp/home" XDG_DOCUMENTS_DIR="$tmp/docs" DIGITALPEN_SCENARIO="$tmp/pen.scenario" "$1" &
   pid=$!
 }

@@ -11,6 +11,12 @@ namespace platform {
 std::optional<std::string> SjisToUtf8(std::string_view sjis);
 // Converts UTF-8 text to CP932; nullopt when a character has no CP932 code.
 std::optional<std::string> Utf8ToSjis(std::string_view utf8);
+// A name read from disk as the program spells it: its CP932 text, or nullopt
+// when there is none that converts back into the same name. Some characters
+// are written with the code of a look-alike and come back as that one
+// (U+301C 〜 becomes 8160, which reads back as U+FF5E ～): such a name could
+// not be opened again under its Shift-JIS spelling.
+std::optional<std::string> SjisNameOf(std::string_view utf8Name);
 
 // A Shift-JIS file or folder name as the program spells it (backslashes as
 // separators) turned into the UTF-8 path on disk with forward slashes.
