@@ -46,12 +46,7 @@ pages="$tmp/docs/Scrivan/airpen"
 # list: row 0 the date, row 1 (y 178..197) the newest page, 0002.
 click_at $((mainX + 112 + 100)) $((mainY + 24 + 185))
 sleep 0.8
-title=$(xdotool getwindowname "$view")
-echo "handwriting window: $title"
-case "$title" in
-  *"airpen アップロード データ"*"Page$day-0002.dat"*) ;;
-  *) fail "the second page is not shown" ;;
-esac
+expect_title "$view" "*airpen アップロード データ*Page$day-0002.dat*" "the second page is not shown"
 import -window root "$out.png"
 
 # Off the page browser first: its tracking loop holds the program while the

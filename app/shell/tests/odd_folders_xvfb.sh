@@ -45,12 +45,7 @@ click_at $((mainX + 112 + 100)) $((mainY + 24 + 55))
 sleep 0.5
 click_at $((mainX + 112 + 100)) $((mainY + 24 + 185))
 sleep 0.8
-title=$(xdotool getwindowname "$view")
-echo "handwriting window: $title"
-case "$title" in
-  *"$tmp/docs/Scrivan/Technote/Page991231-0001.dat"*) ;;
-  *) fail "the page of the linked folder is not shown" ;;
-esac
+expect_title "$view" "*$tmp/docs/Scrivan/Technote/Page991231-0001.dat*" "the page of the linked folder is not shown"
 import -window root "$out.png"
 
 inkmoor_close_main "$main" $((mainX + 300)) $((mainY + 560))

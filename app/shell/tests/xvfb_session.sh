@@ -18,6 +18,9 @@
 #                                fails unless the program ends, and ends the
 #                                session
 #   inkmoor_session_end          stop openbox, remove the temporary folder
+#   expect_title WINDOW GLOB MESSAGE
+#                                prints the window's title; fails with
+#                                MESSAGE unless it matches the pattern GLOB
 #   client_origin WINDOW         "X Y": the screen point of the window's
 #                                client area's upper-left corner (xwininfo)
 #   click_at X Y                 moves to the screen point in two steps (the
@@ -77,6 +80,17 @@ fail() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   inkmoor_session_end
   exit 1
+}
+
+expect_title() {
+  local title
+  title=$(xdotool getwindowname "$1")
+  echo "window title: $title"
+  # shellcheck disable=SC2254  # the pattern is meant as a pattern
+  case "$title" in
+    $2) ;;
+    *) fail "$3" ;;
+  esac
 }
 
 client_origin() {
