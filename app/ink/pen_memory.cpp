@@ -71,9 +71,9 @@ bool StoreUploadedPages(InkState& ink, const UploadPages& upload, std::string& w
         const std::string_view page = upload.pages[p];
         // The last page of the upload ends with a PenUp record: the pen
         // leaves it open when its memory ends inside a stroke.
+        const bool last = upload.lastPageKept && p + 1 == upload.pages.size();
         std::string bytes(page);
-        if (upload.lastPageKept && p + 1 == upload.pages.size() && static_cast<std::uint8_t>(page[page.size() - 6]) != kPenUp)
-            bytes += kEndRecord;
+        if (last && static_cast<std::uint8_t>(page[page.size() - 6]) != kPenUp) bytes += kEndRecord;
         for (;; ++number) {
             if (number > kHighestPageNumber) {
                 why = "本日のページ番号 0001～9999 が全て使われています。残りのページは保存されませんでした。";
