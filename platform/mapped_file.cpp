@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -71,21 +72,51 @@ struct FileDescriptor {
 
 }  // namespace
 
-MapStatus ReadWholeFileInto(const std::string& nativePath, const std::function<std::uint8_t*(std::size_t)>& room) {
-    const FileDescriptor file{OpenRegularFile(nativePath)};
-    if (file.fd < 0) return MapStatus::CannotOpen;
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0 || st.st_size <= 0) return MapStatus::CannotMap;
-    const auto size = static_cast<std::size_t>(st.st_size);
-    std::uint8_t* to = room(size);
+std::int64_t ReadFileStart(int fd, void* to, std::size_t count) {
+    auto* bytes = static_cast<std::uint8_t*>(to);
     std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pread(file.fd, to + done, size - done, static_cast<off_t>(done));
+    while (done < count) {
+        const ssize_t n = ::pread(fd, bytes + done, count - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) return -1;
+        if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    return done == size ? MapStatus::Ok : MapStatus::CannotView;
+    return static_cast<std::int64_t>(done);
+}
+
+WholeFile ReadRegularFileInto(const std::string& nativePath, std::uint64_t maxBytes,
+                              const std::function<std::uint8_t*(std::size_t)>& room) {
+    WholeFile read;
+    const FileDescriptor file{OpenRegularFile(nativePath)};
+    if (file.fd < 0) return read;
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) return read;
+    read.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (read.size == 0) {
+        read.status = WholeFileStatus::Empty;
+        return read;
+    }
+    // Measured before any room is asked for: a larger file is not read.
+    if (read.size > maxBytes || read.size > std::numeric_limits<std::size_t>::max()) {
+        read.status = WholeFileStatus::TooLarge;
+        return read;
+    }
+    const auto size = static_cast<std::size_t>(read.size);
+    const std::int64_t done = ReadFileStart(file.fd, room(size), size);
+    read.status = done == static_cast<std::int64_t>(size) ? WholeFileStatus::Ok : WholeFileStatus::CannotRead;
+    return read;
+}
+
+MapStatus ReadWholeFileInto(const std::string& nativePath, const std::function<std::uint8_t*(std::size_t)>& room) {
+    switch (ReadRegularFileInto(nativePath, kAnyFileSize, room).status) {
+        case WholeFileStatus::Ok: return MapStatus::Ok;
+        case WholeFileStatus::CannotOpen: return MapStatus::CannotOpen;
+        case WholeFileStatus::Empty:
+        case WholeFileStatus::TooLarge: return MapStatus::CannotMap;
+        case WholeFileStatus::CannotRead: break;
+    }
+    return MapStatus::CannotView;
 }
 
 void MappedFile::close() {

@@ -1,24 +1,28 @@
 #include "engine/pair_file.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/mapped_file.h"
 
 namespace inkmoor::engine {
 
 PairFile ReadPairFile(const std::string& path) {
     PairFile f;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        f.missing = true;
-        f.problem = "ペアテーブル " + path + " を開けません。";
-        return f;
+    // Measured before it is read: a table of more records than its index
+    // reaches is refused unread.
+    std::string bytes;
+    const platform::WholeFile read = platform::ReadRegularFile(path, 6 * kMaxPairRecords, bytes);
+    switch (read.status) {
+        case platform::WholeFileStatus::Ok:
+        case platform::WholeFileStatus::Empty:
+        case platform::WholeFileStatus::TooLarge: break;
+        case platform::WholeFileStatus::CannotOpen:
+            f.missing = true;
+            f.problem = "ペアテーブル " + path + " を開けません。";
+            return f;
+        case platform::WholeFileStatus::CannotRead:
+            f.problem = "ペアテーブル " + path + " を読めません。";
+            return f;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        f.problem = "ペアテーブル " + path + " を読めません。";
-        return f;
-    }
-    const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+    const auto size = static_cast<std::int64_t>(read.size);
     if (size % 6 != 0) {
         f.problem = "ペアテーブル " + path + " の大きさ " + std::to_string(size) +
                     " バイトは 6 バイトのレコードの整数倍ではありません。";

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ink/env.h"
 #include "ink/pen_library.h"
@@ -37,7 +38,8 @@ void StoreScreenPoint(InkState& ink);
 // Closes an open last stroke at the end of an input or a replay (a lone
 // PenDown is removed, a last PenMove becomes the PenUp; a stroke of a PenDown
 // and a PenUp only is dropped). Strokes closed here are appended to the work
-// file as well, so that they are not lost on save.
+// file as well, so that they are not lost on save: every move, then a PenUp
+// that repeats the last one, so that a replay gives back every point.
 void CloseOpenStroke(InkState& ink);
 
 // ------------------------------------------------- view rotation and scaling
@@ -92,6 +94,16 @@ void PositionPageView(InkState& ink, InkEnv& env);
 void ReloadAirpenWords(InkState& ink);
 // The work file back into penPoints / screenPoints without drawing.
 void ReloadTabletWorkFile(InkState& ink);
+// The work file from its start as far as the stroke buffer holds it: its
+// words and its record count, the records cut after the last whole stroke
+// within the buffer when the file holds more (`cut`). Only those records
+// are read.
+struct BufferedWorkFile {
+    std::vector<std::int16_t> words;
+    std::int32_t records = 0;
+    bool cut = false;
+};
+BufferedWorkFile ReadWorkFileForBuffer(const InkState& ink);
 
 // ------------------------------------------------------- airpen polling
 // One pen-library sample; a pen-down collects a whole stroke. Returns

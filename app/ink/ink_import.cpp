@@ -1,22 +1,21 @@
 // Import of a TechNote ink file (*.DNT) into one page file of the Technote
 // folder. The file is read whole and decoded before the page is made, so a
 // broken file leaves the folder as it was.
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
 #include "ink/file_dialog.h"
 #include "ink/ink.h"
 #include "ink/page_canvas.h"
 #include "ink/page_store.h"
 #include "ink/pen_memory.h"
+#include "platform/mapped_file.h"
 
 namespace inkmoor::ink {
 namespace {
 
 constexpr std::size_t kHeaderBytes = 64;
 constexpr std::size_t kSampleBytes = 8;
+// The largest ink file read: its header and as many samples as a page
+// holds points (every sample that counts, and every pen-up, is a point).
+constexpr std::uint64_t kInkFileLimit = kHeaderBytes + kSampleBytes * static_cast<std::uint64_t>(kPointCapacity);
 constexpr std::uint8_t kSampleMarker = 0x10;
 constexpr int kTechnoteCategory = 1;
 constexpr const char* kFormatErrorTitle = "Format エラー";
@@ -108,15 +107,14 @@ void ImportInkFile(InkState& ink, InkEnv& env) {
     std::string bytes;
     {
         BusyPointer busy(env);
-        std::error_code ec;
-        std::ifstream in;
-        if (std::filesystem::is_regular_file(*chosen, ec)) in.open(*chosen, std::ios::binary);
-        if (!in) {
-            StopBox(env, kFormatErrorTitle, "インクファイルを読めません。");
+        // Measured before it is read: a file of more samples than a page
+        // holds points is refused unread.
+        const platform::WholeFile read = platform::ReadRegularFile(*chosen, kInkFileLimit, bytes);
+        if (read.status == platform::WholeFileStatus::TooLarge) {
+            StopBox(env, kFormatErrorTitle, "インクファイルが大きすぎます。ページは作られませんでした。");
             return;
         }
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-        if (in.bad()) {
+        if (read.status != platform::WholeFileStatus::Ok && read.status != platform::WholeFileStatus::Empty) {
             StopBox(env, kFormatErrorTitle, "インクファイルを読めません。");
             return;
         }

@@ -27,6 +27,7 @@ const char* const kViewTitles[4] = {
 };
 
 bool IsAirpen(int category) { return category == 1 || category == 4; }
+bool IsPointCode(std::int16_t code) { return code == kPenDown || code == kPenMove || code == kPenUp; }
 
 // Pass 1 of the airpen check: records outside the accepted range are dropped
 // (a dropped PenUp hands its role to the record before it); kept records
@@ -96,10 +97,16 @@ PageCheck ReadPageFile(const std::string& nativePath, std::vector<std::int16_t>&
     std::error_code ec;
     const auto st = std::filesystem::symlink_status(nativePath, ec);
     if (ec || !std::filesystem::is_regular_file(st)) return PageCheck::NoData;
+    // Measured before it is read: a page longer than the stroke buffer is
+    // refused unread, however large the file.
     std::vector<std::uint8_t> bytes;
-    if (platform::ReadWholeFile(nativePath, bytes) != platform::MapStatus::Ok || bytes.empty()) return PageCheck::NoData;
+    const platform::WholeFile read = platform::ReadRegularFile(nativePath, kPageFileLimit, bytes);
+    switch (read.status) {
+        case platform::WholeFileStatus::Ok: break;
+        case platform::WholeFileStatus::TooLarge: return PageCheck::TooLong;
+        default: return PageCheck::NoData;
+    }
     if (bytes.size() % 6 != 0) return PageCheck::Invalid;
-    if (bytes.size() / 6 > static_cast<std::size_t>(kPointCapacity)) return PageCheck::TooLong;
     wordCount = static_cast<std::int32_t>(bytes.size() / 2);
     words.assign(static_cast<std::size_t>(wordCount) + kSpareWords, 0);
     for (std::int32_t i = 0; i < wordCount; ++i)
@@ -116,15 +123,20 @@ PageCheck CheckPageWords(const InkState& ink, int category, std::vector<std::int
         w[count + 2] = 0;
         count += 3;
     }
-    for (std::int32_t i = 0; i < count; i += 3)
-        if (w[i] != kPenDown && w[i] != kPenMove && w[i] != kPenUp) return PageCheck::Invalid;
     if (IsAirpen(category)) {
+        // Technote and Tablet pages are taken with whatever codes they hold
+        // (the replay passes over a record of an unknown code); an airpen
+        // page's checks need every record to start, continue or end a stroke.
+        for (std::int32_t i = 0; i < count; i += 3)
+            if (!IsPointCode(w[i])) return PageCheck::Invalid;
         if (!DropOutOfRange(category, w, count)) return PageCheck::Invalid;
         if (w[0] != kPenDown || w[3] != kPenMove || w[count - 3] != kPenUp) return PageCheck::Invalid;
         if (!DropLargeStrokes(w, count)) return PageCheck::Invalid;
     }
+    // Every point the replay stores must turn and scale within int16.
     for (std::int32_t i = 0; i < count; i += 3)
-        if (!FitsEveryRotation(ink, static_cast<std::int16_t>(category), w[i + 1], w[i + 2])) return PageCheck::Invalid;
+        if (IsPointCode(w[i]) && !FitsEveryRotation(ink, static_cast<std::int16_t>(category), w[i + 1], w[i + 2]))
+            return PageCheck::Invalid;
     return PageCheck::Ok;
 }
 
@@ -147,10 +159,8 @@ void OpenPageFile(InkState& ink, InkEnv& env) {
     switch (check) {
         case PageCheck::Ok: break;
         case PageCheck::NoData: StopBox(env, "データ無し", "データが在りません。"); return;
-        case PageCheck::Invalid: StopBox(env, "無効データ", "データが無効です。　"); return;
-        case PageCheck::TooLong:
-            StopBox(env, "データ過多", "ページが長すぎます。読めるのは 500001 点までです。");
-            return;
+        case PageCheck::Invalid:
+        case PageCheck::TooLong: StopBox(env, "無効データ", "データが無効です。　"); return;
     }
     ink.pageWords = std::move(words);
     ink.pageWordCount = count;

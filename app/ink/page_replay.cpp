@@ -82,26 +82,33 @@ void PositionPageView(InkState& ink, InkEnv& env) {
 
 void ReloadAirpenWords(InkState& ink) {
     if (ink.dataKind != kKindLiveAirpen) return;
-    std::vector<std::int16_t> words = ink.workFile.ReadAllWords();
     // No more than the point buffer can take (the work file keeps growing
     // across recognitions); whole records only.
-    const std::size_t keep = std::min<std::size_t>(words.size() / 3 * 3, kPageWordCapacity);
+    std::vector<std::int16_t> words = ink.workFile.ReadWords(kPointCapacity);
+    const std::size_t keep = words.size() / 3 * 3;
     words.resize(keep + 10, 0);
     ink.pageWords = std::move(words);
     ink.pageWordCount = static_cast<std::int32_t>(keep);
 }
 
-void ReloadTabletWorkFile(InkState& ink) {
-    const std::vector<std::int16_t> words = ink.workFile.ReadAllWords();
-    const std::size_t total = words.size() / 3;  // whole records
-    if (total == 0) return;
-    std::int32_t records = static_cast<std::int32_t>(std::min<std::size_t>(total, kPointCapacity));
-    if (total > static_cast<std::size_t>(kPointCapacity)) {
-        // Keep whole strokes up to the buffer's end.
-        records = kPointCapacity;
-        while (records > 0 && words[3 * (records - 1)] != kPenUp) --records;
-        ink.pageFull = true;
+BufferedWorkFile ReadWorkFileForBuffer(const InkState& ink) {
+    BufferedWorkFile file;
+    file.words = ink.workFile.ReadWords(kPointCapacity);
+    file.records = static_cast<std::int32_t>(file.words.size() / 3);
+    if (ink.workFile.Size() / 6 > kPointCapacity) {
+        // Whole strokes up to the buffer's end.
+        file.cut = true;
+        while (file.records > 0 && file.words[3 * static_cast<std::size_t>(file.records - 1)] != kPenUp) --file.records;
     }
+    return file;
+}
+
+void ReloadTabletWorkFile(InkState& ink) {
+    const BufferedWorkFile file = ReadWorkFileForBuffer(ink);
+    if (file.records == 0 && !file.cut) return;
+    if (file.cut) ink.pageFull = true;
+    const std::int32_t records = file.records;
+    const std::vector<std::int16_t>& words = file.words;
     ink.committedPointCount = records;
     ink.savedPointCount = ink.penPointCount;
     for (ink.penPointCount = 0; ink.penPointCount < records; ++ink.penPointCount) {

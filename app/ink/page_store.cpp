@@ -6,12 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "ink/ink.h"
 #include "ink/paths.h"
+#include "platform/mapped_file.h"
 #include "platform/sjis.h"
 
 namespace inkmoor::ink {
@@ -40,20 +39,25 @@ std::optional<std::string> PagePathOnDisk(const InkState& ink, int number) {
     return ink.pageNameBase + FourDigits(number) + ".dat";
 }
 
-PageSlot ExaminePageSlot(const std::string& nativePath, const std::string& bytes) {
+PageSlot ExaminePageSlot(const std::string& nativePath, std::string_view bytes) {
     std::error_code ec;
     const auto st = std::filesystem::symlink_status(nativePath, ec);
     if (ec && ec != std::errc::no_such_file_or_directory) return PageSlot::Taken;
     if (!std::filesystem::exists(st)) return PageSlot::Free;
     if (!std::filesystem::is_regular_file(st)) return PageSlot::Taken;
-    const auto size = std::filesystem::file_size(nativePath, ec);
-    if (ec || size != bytes.size()) return PageSlot::Taken;
-    std::ifstream in(nativePath, std::ios::binary);
-    const std::string held((std::istreambuf_iterator<char>(in)), {});
-    return in.bad() || held != bytes ? PageSlot::Taken : PageSlot::Same;
+    // Read only when it is as long as the page, or the page and its end record.
+    std::string held;
+    const platform::WholeFile read = platform::ReadRegularFile(nativePath, bytes.size() + kEndRecord.size(), held);
+    if (read.status == platform::WholeFileStatus::Empty) return bytes.empty() ? PageSlot::Same : PageSlot::Taken;
+    if (read.status != platform::WholeFileStatus::Ok) return PageSlot::Taken;
+    if (held == bytes) return PageSlot::Same;
+    if (held.size() == bytes.size() + kEndRecord.size() && held.compare(0, bytes.size(), bytes) == 0 &&
+        std::string_view(held).substr(bytes.size()) == kEndRecord)
+        return PageSlot::SameWithEndRecord;
+    return PageSlot::Taken;
 }
 
-bool WriteNewPageFile(const std::string& nativePath, const std::string& bytes) {
+bool WriteNewPageFile(const std::string& nativePath, std::string_view bytes) {
     const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     std::size_t done = 0;
@@ -66,6 +70,17 @@ bool WriteNewPageFile(const std::string& nativePath, const std::string& bytes) {
     const bool ok = ::close(fd) == 0 && done == bytes.size();
     if (!ok) ::unlink(nativePath.c_str());
     return ok;
+}
+
+bool ReplacePageFile(const std::string& nativePath, std::string_view bytes) {
+    const std::string beside = nativePath + ".saving";
+    std::error_code ec;
+    std::filesystem::remove(beside, ec);
+    if (!WriteNewPageFile(beside, bytes)) return false;
+    std::filesystem::rename(beside, nativePath, ec);
+    if (!ec) return true;
+    std::filesystem::remove(beside, ec);
+    return false;
 }
 
 void RefreshCategory(InkState& ink, InkEnv& env, int n) {

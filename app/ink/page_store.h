@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ink/env.h"
 #include "ink/state.h"
@@ -27,12 +28,17 @@ std::string PrepareDeviceFolder(InkState& ink, const InkEnv& env, int n);
 // YYMMDD of the start-up date and "-".
 std::string PageNameBase(const InkState& ink, const std::string& folder);
 
+// The end record (3, 0, 0) that the last page of an upload gets when it
+// ends inside a stroke.
+inline constexpr std::string_view kEndRecord{"\x03\0\0\0\0\0", 6};
+
 // What a page number's name holds in a device folder, for a page of the
 // given bytes: nothing (Free), the same page (Same: a regular file of
-// exactly these bytes), or anything else (Taken: another page, a folder, a
-// symbolic link, or a name that has no spelling on disk).
-enum class PageSlot { Free, Same, Taken };
-PageSlot ExaminePageSlot(const std::string& nativePath, const std::string& bytes);
+// exactly these bytes; SameWithEndRecord: these bytes followed by
+// kEndRecord), or anything else (Taken: another page, a folder, a symbolic
+// link, or a name that has no spelling on disk).
+enum class PageSlot { Free, Same, SameWithEndRecord, Taken };
+PageSlot ExaminePageSlot(const std::string& nativePath, std::string_view bytes);
 
 // The path on disk of page `number` of the start-up date in the folder of
 // the last PrepareDeviceFolder (always one: every part of it is on disk).
@@ -41,7 +47,12 @@ std::optional<std::string> PagePathOnDisk(const InkState& ink, int number);
 // Creates the page file (never over an existing name, never through a
 // symbolic link) and writes the bytes in one write. False when that fails;
 // a partly written file is removed again.
-bool WriteNewPageFile(const std::string& nativePath, const std::string& bytes);
+bool WriteNewPageFile(const std::string& nativePath, std::string_view bytes);
+
+// Puts the bytes in place of the page file at `nativePath` in one step:
+// written beside it first (`nativePath` + ".saving"), so that a failed
+// write leaves the old file whole. False when that fails.
+bool ReplacePageFile(const std::string& nativePath, std::string_view bytes);
 
 // After category n gained or lost pages: re-index n, show the page browser
 // on that category (its list redrawn from the top).

@@ -4,13 +4,13 @@
 #include "ink/pen_memory.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <system_error>
 
 #include "ink/ink.h"
 #include "ink/page_canvas.h"
 #include "ink/page_store.h"
+#include "platform/mapped_file.h"
 #include "platform/window/message_box.h"
 #include "platform/window/runtime_error.h"
 
@@ -62,27 +62,18 @@ std::int32_t Int32At(std::string_view b, std::size_t at) {
     return static_cast<std::int32_t>(v);
 }
 
-bool ReadWhole(const std::filesystem::path& file, std::string& bytes) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
-}
-
 // Writes the pages of an upload under the first free numbers of the day.
 // False (with the reason in `why`) when a page could not be stored; the
 // pages before it stay stored.
-bool StoreUploadedPages(InkState& ink, std::vector<std::string>& pages, std::string& why) {
-    // The last page of the upload ends with a PenUp record: the pen leaves
-    // it open when its memory ends inside a stroke.
-    std::string& last = pages.back();
-    if (last.size() >= 18 && static_cast<std::uint8_t>(last[last.size() - 6]) != kPenUp)
-        last.append("\x03\0\0\0\0\0", 6);
+bool StoreUploadedPages(InkState& ink, const UploadPages& upload, std::string& why) {
     int number = 1;
-    for (const std::string& page : pages) {
-        if (page.size() < 18) continue;  // fewer than 3 records: no page, no number
+    for (std::size_t p = 0; p < upload.pages.size(); ++p) {
+        const std::string_view page = upload.pages[p];
+        // The last page of the upload ends with a PenUp record: the pen
+        // leaves it open when its memory ends inside a stroke.
+        const bool last = upload.lastPageKept && p + 1 == upload.pages.size();
+        std::string bytes(page);
+        if (last && static_cast<std::uint8_t>(page[page.size() - 6]) != kPenUp) bytes += kEndRecord;
         for (;; ++number) {
             if (number > kHighestPageNumber) {
                 why = "本日のページ番号 0001～9999 が全て使われています。残りのページは保存されませんでした。";
@@ -90,11 +81,20 @@ bool StoreUploadedPages(InkState& ink, std::vector<std::string>& pages, std::str
             }
             const auto path = PagePathOnDisk(ink, number);
             if (!path) continue;
+            // The same page uploaded before, with or without the end record
+            // it got as the last page of that upload, is replaced: nothing is
+            // stored twice. Another page is never replaced.
             const PageSlot slot = ExaminePageSlot(*path, page);
-            // The same page uploaded before keeps its file: nothing is stored twice.
-            if (slot == PageSlot::Same) break;
             if (slot == PageSlot::Taken) continue;
-            if (!WriteNewPageFile(*path, page)) {
+            const bool endRecordAdded = bytes.size() != page.size();
+            const bool asWritten = (slot == PageSlot::Same && !endRecordAdded) ||
+                                   (slot == PageSlot::SameWithEndRecord && endRecordAdded);
+            bool stored = true;
+            if (slot == PageSlot::Free)
+                stored = WriteNewPageFile(*path, bytes);
+            else if (!asWritten)
+                stored = ReplacePageFile(*path, bytes);
+            if (!stored) {
                 why = "ページファイル " + path->substr(path->find_last_of('/') + 1) + " を書き込めません。";
                 return false;
             }
@@ -107,12 +107,11 @@ bool StoreUploadedPages(InkState& ink, std::vector<std::string>& pages, std::str
 
 }  // namespace
 
-std::optional<std::vector<std::string>> SplitUploadFile(std::string_view b) {
+std::optional<UploadPages> SplitUploadFile(std::string_view b) {
     if (b.size() < 4) return std::nullopt;
     const std::int32_t pageCount = Int32At(b, 0);
-    if (pageCount < 0 || static_cast<std::uint64_t>(pageCount) > (b.size() - 4) / 4) return std::nullopt;
-    std::vector<std::string> pages;
-    pages.reserve(static_cast<std::size_t>(pageCount));
+    if (pageCount < 0) return std::nullopt;
+    UploadPages upload;
     std::size_t at = 4;
     for (std::int32_t p = 0; p < pageCount; ++p) {
         if (b.size() - at < 4) return std::nullopt;
@@ -120,11 +119,12 @@ std::optional<std::vector<std::string>> SplitUploadFile(std::string_view b) {
         at += 4;
         if (records < 0 || static_cast<std::uint64_t>(records) * 6 > b.size() - at) return std::nullopt;
         const std::size_t size = static_cast<std::size_t>(records) * 6;
-        pages.emplace_back(b.substr(at, size));
+        upload.lastPageKept = records >= 3;
+        if (upload.lastPageKept) upload.pages.push_back(b.substr(at, size));
         at += size;
     }
     if (at != b.size()) return std::nullopt;
-    return pages;
+    return upload;
 }
 
 void EraseMemoryUnit(InkState& ink, InkEnv& env) {
@@ -173,22 +173,32 @@ void UploadPenMemory(InkState& ink, InkEnv& env) {
         StopBox(env, kUploadErrorTitle, env.msgText);
         return;
     }
-    // The whole file is read and its counts checked before any page is made.
+    // The whole file is read and its counts checked before any page is made;
+    // a file larger than any memory unit holds is not read at all.
     std::string bytes;
-    if (!ReadWhole(uploadFile, bytes)) {
+    platform::WholeFile read;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(uploadFile, ec)))
+        read = platform::ReadRegularFile(uploadFile.string(), kUploadFileLimit, bytes);
+    if (read.status == platform::WholeFileStatus::TooLarge) {
+        env.msgText = "アップロードファイル temp@work が大きすぎます（" + std::to_string(read.size) +
+                      " バイト）。ページは保存されませんでした。";
+        StopBox(env, kUploadErrorTitle, env.msgText);
+        return;
+    }
+    if (read.status != platform::WholeFileStatus::Ok && read.status != platform::WholeFileStatus::Empty) {
         env.msgText = "アップロードファイル temp@work を読めません。";
         StopBox(env, kUploadErrorTitle, env.msgText);
         return;
     }
-    auto pages = SplitUploadFile(bytes);
-    if (!pages) {
+    const auto upload = SplitUploadFile(bytes);
+    if (!upload) {
         env.msgText = "アップロードファイルが壊れています。ページは保存されませんでした。";
         StopBox(env, kUploadErrorTitle, env.msgText);
         return;
     }
     PrepareDeviceFolder(ink, env, kAirpenCategory);
     std::string why;
-    const bool complete = pages->empty() || StoreUploadedPages(ink, *pages, why);
+    const bool complete = StoreUploadedPages(ink, *upload, why);
     if (!complete) {
         // The memory unit is not offered for erasing: not all of it is stored.
         env.msgText = why;

@@ -18,12 +18,25 @@ namespace inkmoor::ink {
 void UploadPenMemory(InkState& ink, InkEnv& env);
 void ImportInkFile(InkState& ink, InkEnv& env);
 
+// The largest upload file read (some two thousand full pages of the pen's
+// memory); a larger one is refused unread.
+inline constexpr std::uint64_t kUploadFileLimit = std::uint64_t{32} << 20;
+
 // The upload file: int32 page count P, then per page an int32 record count
 // n and n 6-byte records, little-endian, nothing before, between or after.
-// The pages' record bytes in file order (short pages too), or nullopt when
-// the counts do not describe the file: a negative count, a count larger
-// than the bytes that follow, bytes left over, or a file that ends early.
-std::optional<std::vector<std::string>> SplitUploadFile(std::string_view bytes);
+// The counts come from outside and are checked against the bytes.
+struct UploadPages {
+    // The record bytes of every page of 3 records or more, in file order
+    // (views into the file's bytes); shorter pages make no page file.
+    std::vector<std::string_view> pages;
+    // The file's last page is the last of `pages` (the one that gets the
+    // end record); false when it is a short page.
+    bool lastPageKept = false;
+};
+// nullopt when the counts do not describe the file: a negative count, a
+// count that runs past the end of the file, bytes left over, or a file that
+// ends inside a count.
+std::optional<UploadPages> SplitUploadFile(std::string_view bytes);
 
 // An ink file: a 64-byte header, then 8-byte samples. A pen-down sample
 // (status 0xA1 or 0xA5) counts when its byte 6 is 0x10 and gives a record

@@ -22,11 +22,15 @@ void StoreRecord(InkState& ink, std::int16_t code) {
     StoreScreenPoint(ink);
 }
 
-// Appends the open stroke's received words to the work file, its last
-// record made the PenUp.
+// Appends a stroke closed without a PenUp of its own to the work file: its
+// received words, every move kept, and a PenUp that repeats its last point,
+// as a PenUp closes a stroke. A replay of the work file (which takes a
+// PenUp's point from the stroke's last move) gives back every point.
 void WriteClosedStroke(InkState& ink) {
-    if (ink.inputWords.size() < 3) return;
-    ink.inputWords[ink.inputWords.size() - 3] = kPenUp;
+    const std::size_t n = ink.inputWords.size();
+    if (n < 3) return;
+    const std::int16_t lastX = ink.inputWords[n - 2], lastY = ink.inputWords[n - 1];
+    ink.inputWords.insert(ink.inputWords.end(), {kPenUp, lastX, lastY});
     ink.inputWordCount = static_cast<std::int32_t>(ink.inputWords.size());
     ink.workFile.AppendWords(ink.inputWords.data(), ink.inputWords.size());
 }
@@ -45,10 +49,7 @@ void PenDown(InkState& ink) {
             ink.penPoints[ink.penPointCount] = {kPenUp, ink.penPoints[last].x, ink.penPoints[last].y};
             ink.screenPoints[ink.penPointCount] = {kPenUp, ink.screenPoints[last].x, ink.screenPoints[last].y};
             ++ink.penPointCount;
-            if (ink.strokeOpen) {
-                ink.inputWords.insert(ink.inputWords.end(), {kPenMove, ink.lastPointX, ink.lastPointY});
-                WriteClosedStroke(ink);
-            }
+            if (ink.strokeOpen) WriteClosedStroke(ink);
         } else {
             ink.penPoints[last].code = kPenUp;
             ink.screenPoints[last].code = kPenUp;
@@ -157,7 +158,8 @@ void CloseOpenStroke(InkState& ink) {
         if (last == 0 || ink.penPoints[last - 1].code != kPenMove) {
             RemoveLast(ink, 2);  // a PenDown and a PenUp only: dropped
         } else if (ink.strokeOpen) {
-            // Kept: its last move is its PenUp; the work file gets it too.
+            // Kept: its last move is its PenUp; the work file gets the
+            // stroke too.
             WriteClosedStroke(ink);
         }
     }

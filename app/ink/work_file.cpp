@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "ink/errors.h"
+#include "platform/mapped_file.h"
 
 namespace inkmoor::ink {
 namespace {
@@ -71,18 +74,15 @@ void WorkFile::AppendWords(const std::int16_t* words, std::size_t count) {
     }
 }
 
-std::vector<std::int16_t> WorkFile::ReadAllWords() const {
+std::vector<std::int16_t> WorkFile::ReadWords(std::size_t maxRecords) const {
     std::vector<std::int16_t> words;
     if (fd_ < 0) return words;
-    const std::int64_t size = Size();
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail(path_, "cannot read the work file");
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    const auto size = static_cast<std::uint64_t>(Size());
+    const std::uint64_t limit = maxRecords > UINT64_MAX / 6 ? UINT64_MAX : 6 * static_cast<std::uint64_t>(maxRecords);
+    std::string bytes(static_cast<std::size_t>(std::min(size, limit)), '\0');
+    const std::int64_t done = platform::ReadFileStart(fd_, bytes.data(), bytes.size());
+    if (done < 0) Fail(path_, "cannot read the work file");
+    bytes.resize(static_cast<std::size_t>(done));
     words.resize(bytes.size() / 2);
     for (std::size_t i = 0; i < words.size(); ++i)
         words[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |

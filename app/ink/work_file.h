@@ -5,6 +5,7 @@
 // place here, never deleted and created again; only the shutdown deletes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ namespace inkmoor::ink {
 
 inline constexpr const char* kWorkFileName = "$$tempairAtab";
 inline constexpr const char* kUploadFileName = "temp@work";
+// ReadWords: every record of the file.
+inline constexpr std::size_t kEveryRecord = SIZE_MAX;
 
 class WorkFile {
 public:
@@ -41,9 +44,11 @@ public:
     // Appends the words as little-endian int16 at the end of the file.
     // Throws platform::RuntimeError when the write fails.
     void AppendWords(const std::int16_t* words, std::size_t count);
-    // The whole file as little-endian int16 words (a trailing odd byte is
-    // left out). Throws platform::RuntimeError when the read fails.
-    std::vector<std::int16_t> ReadAllWords() const;
+    // The file's first records, at most `maxRecords` of them, as
+    // little-endian int16 words (three a record; a trailing odd byte is left
+    // out); only what is returned is read. Throws platform::RuntimeError
+    // when the read fails.
+    std::vector<std::int16_t> ReadWords(std::size_t maxRecords) const;
 
 private:
     int fd_ = -1;

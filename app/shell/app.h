@@ -5,6 +5,7 @@
 // trap and the shutdown.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ struct ProgramExit {
 inline constexpr int kExitNormal = 0;       // shutdown, or No to the pen question
 inline constexpr int kExitFailure = 1;      // ":Bug", a failed library opening
 inline constexpr int kExitAlreadyRunning = 3;
+
+// The caret bitmap and the eraser cursor in the program folder are small
+// pictures; a file beyond this is refused unread.
+inline constexpr std::uint64_t kPictureFileLimit = std::uint64_t{1} << 20;
 
 inline constexpr const char* kBugTitle = ":Bug";
 inline constexpr const char* kBugText = "このプログラムは不正な処理を行ったので強制終了されます。";

@@ -91,7 +91,7 @@ void App::LayOutWindows() {
     // 15: the caret from "caret.bmp" in the program folder; a solid block
     // of the border size when the file cannot be read.
     try {
-        main.CreateCaret(platform::LoadBmpFile(folders_.program + "caret.bmp"));
+        main.CreateCaret(platform::LoadBmpFile(folders_.program + "caret.bmp", kPictureFileLimit));
     } catch (const platform::RuntimeError&) {
         main.CreateCaret(1, 1);
     }

@@ -30,18 +30,8 @@ bool EmptyFile(const std::string& native) {
     return !ec && std::filesystem::is_regular_file(st) && std::filesystem::file_size(native, ec) == 0 && !ec;
 }
 
-// Puts the bytes in place of the file at `native` in one step: written
-// beside it first, so that a failed write leaves the old file whole.
 void ReplacePage(const std::string& native, const std::string& bytes) {
-    const std::string beside = native + ".saving";
-    std::error_code ec;
-    std::filesystem::remove(beside, ec);
-    if (!ink::WriteNewPageFile(beside, bytes)) RaiseError(kErrPathAccess, "cannot write the page " + beside);
-    std::filesystem::rename(beside, native, ec);
-    if (ec) {
-        std::filesystem::remove(beside, ec);
-        RaiseError(kErrPathAccess, "cannot replace the page " + native);
-    }
+    if (!ink::ReplacePageFile(native, bytes)) RaiseError(kErrPathAccess, "cannot replace the page " + native);
 }
 
 }  // namespace

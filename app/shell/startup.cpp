@@ -313,7 +313,7 @@ void App::LoadBitmaps() {
         {37, "graph"},    {38, "menubarQ"}, {39, "hozonmsI"}, {40, "hozonmnI"}, {41, "gradpat4"}};
     for (const auto& [i, name] : kRest) load(i, name);
 
-    shell_.eraserCursor = platform::IconCursor::Load(folders_.program + "kesigomu.ico");
+    shell_.eraserCursor = platform::IconCursor::Load(folders_.program + "kesigomu.ico", kPictureFileLimit);
 
     // The chooser popup: a gradient band with its prompt over a grey field.
     platform::Form& chooser = FormAt(kForm12);

@@ -25,7 +25,7 @@ void WidenInkBox(TextPageState& text, int x, int y) {
 
 void CopyPageInkToTextPage(TextPageState& text, TextEnv& env, ink::InkState& ink) {
     if (ink.dataKind == kKindNothing) return;
-    const std::vector<std::int16_t> words = ink.workFile.ReadAllWords();
+    const std::vector<std::int16_t> words = ink.workFile.ReadWords(ink::kEveryRecord);
     const std::size_t records = words.size() / 3;
     platform::Surface& canvas = env.bitmaps[kBitmapTextCanvas];
     platform::Surface& window = env.mainForm.Canvas();

@@ -37,15 +37,12 @@ void ShowBox(TextEnv& env) {
 // The whole work file into penPoints from record 0, as far as the buffer
 // holds whole strokes; the record count.
 std::int32_t ReloadWorkFile(ink::InkState& ink) {
-    const std::vector<std::int16_t> words = ink.workFile.ReadAllWords();
-    std::size_t records = words.size() / 3;
-    if (records > static_cast<std::size_t>(ink::kPointCapacity)) {
-        records = static_cast<std::size_t>(ink::kPointCapacity);
-        while (records > 0 && words[3 * (records - 1)] != kPenUp) --records;
+    const ink::BufferedWorkFile file = ink::ReadWorkFileForBuffer(ink);
+    for (std::int32_t r = 0; r < file.records; ++r) {
+        const std::size_t at = 3 * static_cast<std::size_t>(r);
+        ink.penPoints[static_cast<std::size_t>(r)] = {file.words[at], file.words[at + 1], file.words[at + 2]};
     }
-    for (std::size_t r = 0; r < records; ++r)
-        ink.penPoints[r] = {words[3 * r], words[3 * r + 1], words[3 * r + 2]};
-    return static_cast<std::int32_t>(records);
+    return file.records;
 }
 
 // Whether a successful result is one the walk can read: as many cells as

@@ -67,6 +67,48 @@ TEST(MappedFileTest, ReadsWholeFilesIntoAReusedBufferWithTheMappingsFailures) {
     }
 }
 
+// A file is measured before any room is asked for: one beyond the reader's
+// limit, however large, is refused unread.
+TEST(MappedFileTest, AFileBeyondTheLimitIsRefusedBeforeAnyRoomIsTaken) {
+    TempDir dir;
+    WriteFile(dir.path / "six", "abcdef");
+    WriteFile(dir.path / "empty", "");
+    const fs::path sparse = dir.path / "sparse";
+    WriteFile(sparse, "");
+    fs::resize_file(sparse, std::uint64_t{100} << 30);  // 100 GB, no block on disk
+
+    std::string bytes;
+    struct Case {
+        const char* name;
+        std::uint64_t limit;
+        WholeFileStatus status;
+        std::uint64_t size;
+    };
+    const Case cases[] = {
+        {"six", 6, WholeFileStatus::Ok, 6},
+        {"six", 5, WholeFileStatus::TooLarge, 6},
+        {"sparse", 3000006, WholeFileStatus::TooLarge, std::uint64_t{100} << 30},
+        {"empty", 6, WholeFileStatus::Empty, 0},
+        {"missing", 6, WholeFileStatus::CannotOpen, 0},
+        {"", 6, WholeFileStatus::CannotOpen, 0},  // the folder
+    };
+    for (const Case& c : cases) {
+        bool roomTaken = false;
+        const WholeFile read = ReadRegularFileInto((dir.path / c.name).string(), c.limit, [&](std::size_t n) {
+            roomTaken = true;
+            bytes.resize(n);
+            return reinterpret_cast<std::uint8_t*>(bytes.data());
+        });
+        EXPECT_EQ(read.status, c.status) << c.name << " " << c.limit;
+        EXPECT_EQ(read.size, c.size) << c.name << " " << c.limit;
+        EXPECT_EQ(roomTaken, c.status == WholeFileStatus::Ok) << c.name << " " << c.limit;
+    }
+    EXPECT_EQ(ReadRegularFile((dir.path / "six").string(), 6, bytes).status, WholeFileStatus::Ok);
+    EXPECT_EQ(bytes, "abcdef");
+    EXPECT_EQ(ReadRegularFile((dir.path / "six").string(), 5, bytes).status, WholeFileStatus::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+}
+
 TEST(SjisTest, UsesCodePage932Mappings) {
     struct Case {
         std::string sjis;

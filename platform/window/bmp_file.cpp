@@ -1,7 +1,6 @@
 #include "platform/window/bmp_file.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "platform/window/runtime_error.h"
 
@@ -89,11 +88,15 @@ void SaveBmpFile(const Surface& s, const std::string& path) {
     if (!out) throw RuntimeError("cannot write " + path);
 }
 
-Surface LoadBmpFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RuntimeError("cannot open " + path);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw RuntimeError("cannot read " + path);
+Surface LoadBmpFile(const std::string& path, std::uint64_t maxBytes) {
+    std::vector<std::uint8_t> bytes;
+    switch (ReadRegularFile(path, maxBytes, bytes).status) {
+        case WholeFileStatus::Ok:
+        case WholeFileStatus::Empty: break;  // not a bitmap: DecodeBmp says so
+        case WholeFileStatus::CannotOpen: throw RuntimeError("cannot open " + path);
+        case WholeFileStatus::TooLarge: throw RuntimeError(path + " is larger than a bitmap read here");
+        case WholeFileStatus::CannotRead: throw RuntimeError("cannot read " + path);
+    }
     return DecodeBmp(bytes.data(), bytes.size());
 }
 

@@ -1,6 +1,5 @@
 #include "platform/window/cursor.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 
@@ -8,10 +7,16 @@
 
 namespace platform {
 
-IconCursor IconCursor::Load(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) throw RuntimeError(error::kFileNotFound, "cannot read the cursor file " + path);
-    const QByteArray bytes = file.readAll();
+IconCursor IconCursor::Load(const std::string& path, std::uint64_t maxBytes) {
+    QByteArray bytes;
+    switch (ReadRegularFile(path, maxBytes, bytes).status) {
+        case WholeFileStatus::Ok:
+        case WholeFileStatus::Empty: break;  // no icon: said below
+        case WholeFileStatus::TooLarge:
+            throw RuntimeError(error::kInvalidPicture, "the cursor file " + path + " is larger than an icon read here");
+        case WholeFileStatus::CannotOpen:
+        case WholeFileStatus::CannotRead: throw RuntimeError(error::kFileNotFound, "cannot read the cursor file " + path);
+    }
     // An icon file starts with its directory: reserved 0, type 1, count >= 1.
     const auto u16 = [&](int at) {
         return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);

@@ -51,6 +51,14 @@ TEST(PairFile, PartialRecordsAndTooManyRecordsAreRefused) {
     EXPECT_TRUE(big.records.empty());
     PairFile none = ReadPairFile("/nonexistent/辞書横");
     EXPECT_TRUE(none.missing);
+    // Measured before it is read: a sparse table of some 100 GB is refused
+    // unread, with its record count.
+    const std::string huge = WriteFile("huge", "");
+    fs::resize_file(huge, std::uint64_t{6} << 34);
+    PairFile unread = ReadPairFile(huge);
+    EXPECT_NE(unread.problem.find(std::to_string(std::uint64_t{1} << 34)), std::string::npos) << unread.problem;
+    EXPECT_TRUE(unread.records.empty());
+    fs::remove(huge);
 }
 
 }  // namespace

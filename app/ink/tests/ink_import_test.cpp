@@ -96,6 +96,7 @@ TEST_F(InkImport, RefusalsLeaveTheTechnoteFolderAsItWas) {
         {"header only", "empty.DNT", std::string(64, '\0'), "Format エラー"},
         {"shorter than the header", "tiny.DNT", std::string(10, '\0'), "Format エラー"},
         {"pen-up samples only", "ups.DNT", std::string(64, '\0') + Sample(0x80, 0, 0, 0, 0), "Format エラー"},
+        {"more samples than a page holds points", "long.DNT", good + std::string(8 * 500001, '\0'), "Format エラー"},
     };
     WriteFile(Technote("Page260601-0001.dat"), PageBytes(kExamplePage));
     const auto before = Snapshot(DeviceFolder(1));

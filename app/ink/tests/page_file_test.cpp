@@ -67,7 +67,6 @@ TEST_F(PageFile, RefusesBrokenPagesWithoutTouchingThem) {
         {"one byte", 3, "\1", "無効データ"},
         {"five bytes", 3, good.substr(0, 5), "無効データ"},
         {"seven bytes", 3, good.substr(0, 7), "無効データ"},
-        {"unknown point code", 3, PageBytes({{1, 1, 1}, {4, 2, 2}, {3, 2, 2}}), "無効データ"},
         {"unknown code in an airpen page", 4, PageBytes({{1, 1, 1}, {2, 2, 2}, {7, 3, 3}, {3, 2, 2}}), "無効データ"},
         {"a Technote point that cannot turn within int16", 2, PageBytes({{1, 0, -20000}, {2, 5, 5}, {3, 5, 5}}), "無効データ"},
         {"airpen page left with two records", 1, PageBytes({{1, 0, 1000}, {2, 4851, 1000}, {2, 0, 1010}, {3, 9999, 1010}}),
@@ -91,6 +90,56 @@ TEST_F(PageFile, RefusesBrokenPagesWithoutTouchingThem) {
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), c.bytes) << c.what;
         fs::remove(file);
     }
+}
+
+// A Tablet page with codes the replay does not know opens; the replay
+// passes over them.
+TEST_F(PageFile, AnUnknownPointCodeInATabletPageIsPassedOver) {
+    const fs::path file = DeviceFolder(2) / "Page070601-0001.dat";
+    WriteFile(file, PageBytes({{1, 10, 10}, {2, 20, 20}, {7, 99, 99}, {2, 30, 30}, {0, 5, 5}, {3, 0, 0}}));
+    BuildPageIndex(ink_, *env_);
+    ink_.browserCategory = 3;
+    ink_.browserRows = {"Page070601-0001.dat"};
+    ink_.listSelection = 0;
+    OpenPageFile(ink_, *env_);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(Records(ink_.penPoints), (std::vector<PenPoint>{{1, 10, 10}, {2, 20, 20}, {2, 30, 30}, {3, 30, 30}}));
+}
+
+// A page file is measured before it is read: one of more records than the
+// stroke buffer holds, here a sparse file of 100 GB, is refused with the
+// invalid-data box, unread.
+TEST_F(PageFile, APageLongerThanTheBufferIsRefusedUnread) {
+    const fs::path file = DeviceFolder(2) / "Page070601-0001.dat";
+    const std::string page = PageBytes({{1, 100, 100}, {2, 110, 110}, {3, 110, 110}});
+    struct Case {
+        const char* what;
+        std::uint64_t size;
+        PageCheck read;
+    };
+    const Case cases[] = {
+        {"500001 records", 6 * 500001ull, PageCheck::Ok},
+        {"500002 records", 6 * 500002ull, PageCheck::TooLong},
+        {"100 GB", 100ull << 30, PageCheck::TooLong},
+    };
+    for (const Case& c : cases) {
+        WriteFile(file, page);
+        fs::resize_file(file, c.size);  // zeros after the first stroke, no block on disk
+        std::vector<std::int16_t> words;
+        std::int32_t count = 0;
+        EXPECT_EQ(ReadPageFile(file.string(), words, count), c.read) << c.what;
+        if (c.read == PageCheck::Ok) {
+            EXPECT_EQ(static_cast<std::uint64_t>(count), c.size / 2) << c.what;
+        }
+    }
+    BuildPageIndex(ink_, *env_);
+    ink_.browserCategory = 3;
+    ink_.browserRows = {"Page070601-0001.dat"};
+    ink_.listSelection = 0;
+    OpenPageFile(ink_, *env_);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"無効データ"});
+    EXPECT_EQ(ink_.penPointCount, 0);
+    EXPECT_EQ(fs::file_size(file), 100ull << 30);
 }
 
 TEST_F(PageFile, NeverCreatesTheFileItWasAskedToRead) {
@@ -130,6 +179,10 @@ TEST_F(PageFile, CheckRepairsAndRangeEdges) {
          {{1, 5, 5}, {2, 6, 6}, {3, 6, 6}}},
         {"Technote and Tablet pages are taken as they are", 2, {{2, -9999, 30000}, {1, 0, 0}, {3, 5, 5}},
          {{2, -9999, 30000}, {1, 0, 0}, {3, 5, 5}}},
+        {"unknown point codes too, whatever their coordinates", 3, {{1, 1, 1}, {4, 2, 2}, {-7, -32768, 32767}, {3, 2, 2}},
+         {{1, 1, 1}, {4, 2, 2}, {-7, -32768, 32767}, {3, 2, 2}}},
+        {"an unknown last code gets the end record", 2, {{1, 1, 1}, {2, 2, 2}, {9, 3, 3}},
+         {{1, 1, 1}, {2, 2, 2}, {9, 3, 3}, {3, 0, 0}}},
     };
     for (const Case& c : cases) {
         std::vector<std::int16_t> w = Words(c.in);

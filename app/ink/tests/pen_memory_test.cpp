@@ -114,6 +114,49 @@ TEST_F(PenMemory, TheSameMemoryAgainStoresNoPageTwiceAndReplacesNoOtherPage) {
     EXPECT_EQ(boxes_, (std::vector<std::string>{"データの消去", "データの消去"}));  // answered No: no erase
 }
 
+// The last page of an upload gets the end record when it ends inside a
+// stroke. Uploaded again with more pages after it (or again as the last
+// page after being stored as an earlier one), that page is still the same
+// page: its file is replaced, and no page is stored twice.
+TEST_F(PenMemory, APageStoredWithItsEndRecordIsTheSamePageInTheNextUpload) {
+    std::vector<PenPoint> dEnded = kD;
+    dEnded.push_back({3, 0, 0});
+    std::vector<PenPoint> cEnded = kC;
+    cEnded.push_back({3, 0, 0});
+    struct Case {
+        const char* what;
+        Pages first, second;
+        std::map<std::string, std::string> afterFirst, afterSecond;
+    };
+    const Case cases[] = {
+        {"the last page, then an earlier one",
+         {kA, kD},
+         {kA, kD, kC},
+         {{"Page260601-0001.dat", PageBytes(kA)}, {"Page260601-0002.dat", PageBytes(dEnded)}},
+         {{"Page260601-0001.dat", PageBytes(kA)},
+          {"Page260601-0002.dat", PageBytes(kD)},
+          {"Page260601-0003.dat", PageBytes(cEnded)}}},
+        {"an earlier page, then the last one",
+         {kA, kD, kC},
+         {kA, kD},
+         {{"Page260601-0001.dat", PageBytes(kA)},
+          {"Page260601-0002.dat", PageBytes(kD)},
+          {"Page260601-0003.dat", PageBytes(cEnded)}},
+         {{"Page260601-0001.dat", PageBytes(kA)},
+          {"Page260601-0002.dat", PageBytes(dEnded)},
+          {"Page260601-0003.dat", PageBytes(cEnded)}}},
+    };
+    eraseAnswer_ = platform::MsgAnswer::No;
+    for (const Case& c : cases) {
+        fs::remove_all(DeviceFolder(0));
+        Upload(Memory(c.first), "upload 1 mem.bin\n");
+        EXPECT_EQ(Snapshot(DeviceFolder(0)), c.afterFirst) << c.what;
+        Upload(Memory(c.second), "upload 1 mem.bin\n");
+        EXPECT_EQ(boxes_, std::vector<std::string>{"データの消去"}) << c.what;
+        EXPECT_EQ(Snapshot(DeviceFolder(0)), c.afterSecond) << c.what;
+    }
+}
+
 TEST_F(PenMemory, ASymbolicLinkInTheFolderIsNeverWrittenThrough) {
     ASSERT_EQ(::symlink((root_ / "outside.dat").c_str(), Airpen("Page260601-0001.dat").c_str()), 0);
     Upload(Memory({kA}));
@@ -181,8 +224,32 @@ TEST_F(PenMemory, UploadFilesThatDoNotMatchTheirCountsAreRefusedWhole) {
         EXPECT_EQ(boxes_, std::vector<std::string>{"UpLoad エラー"}) << c.what;  // no erase question
         EXPECT_EQ(Snapshot(DeviceFolder(0)), before) << c.what;
     }
-    ASSERT_TRUE(SplitUploadFile(good));
-    EXPECT_EQ(*SplitUploadFile(good), (std::vector<std::string>{PageBytes(kA), PageBytes(kC)}));
+    const auto upload = SplitUploadFile(good);
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->pages, (std::vector<std::string_view>{PageBytes(kA), PageBytes(kC)}));
+    EXPECT_TRUE(upload->lastPageKept);
+    // Short pages make no page; a short last page gets no end record.
+    const std::string shortLast = Memory({kShort, kA, {}, kShort});
+    const auto withShort = SplitUploadFile(shortLast);
+    ASSERT_TRUE(withShort);
+    EXPECT_EQ(withShort->pages, (std::vector<std::string_view>{PageBytes(kA)}));
+    EXPECT_FALSE(withShort->lastPageKept);
+}
+
+// An upload file is measured before it is read: one larger than any memory
+// unit holds is refused unread under "UpLoad エラー".
+TEST_F(PenMemory, AnUploadFileBeyondTheLimitIsRefusedUnread) {
+    WriteFile(root_ / "mem.bin", Memory({kA}));
+    fs::resize_file(root_ / "mem.bin", kUploadFileLimit + 1);
+    Play("upload 1 mem.bin\n");
+    boxes_.clear();
+    texts_.clear();
+    commandWord_ = "sel1";
+    UploadPenData(ink_, *env_);
+    EXPECT_EQ(boxes_, std::vector<std::string>{"UpLoad エラー"});
+    ASSERT_EQ(texts_.size(), 1u);
+    EXPECT_NE(texts_[0].find("大きすぎます"), std::string::npos) << texts_[0];
+    EXPECT_TRUE(Snapshot(DeviceFolder(0)).empty());
 }
 
 TEST_F(PenMemory, PageNumbersStopAt9999AndTheMemoryIsNotOfferedForErasing) {

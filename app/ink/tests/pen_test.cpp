@@ -46,9 +46,10 @@ TEST_F(PenPolling, StrokesFromAScenario) {
     EXPECT_EQ(ink_.viewScrollX, 522);
     EXPECT_EQ(ink_.viewScrollY, 372);
     // The pen-up came after an out-of-range sample: the last kept move
-    // becomes the PenUp, and the stroke reaches the work file all the same.
-    const std::vector<PenPoint> first = {{1, 4850, 3600}, {2, 4950, 3600}, {3, 5050, 3700}};
-    EXPECT_EQ(Records(ink_.penPoints), first);
+    // becomes the PenUp, and the stroke reaches the work file all the same,
+    // its last move kept and repeated by a PenUp.
+    EXPECT_EQ(Records(ink_.penPoints), (std::vector<PenPoint>{{1, 4850, 3600}, {2, 4950, 3600}, {3, 5050, 3700}}));
+    const std::vector<PenPoint> first = {{1, 4850, 3600}, {2, 4950, 3600}, {2, 5050, 3700}, {3, 5050, 3700}};
     EXPECT_EQ(ink_.committedPointCount, 3);
     EXPECT_EQ(Form2().Caption(), "手書き文字 airpen Tablet 入力 データ");
 
@@ -62,6 +63,71 @@ TEST_F(PenPolling, StrokesFromAScenario) {
         all.push_back(p);
     EXPECT_EQ(ReadRecords(WorkFileOnDisk()), all);
     EXPECT_FALSE(PollAirpen(ink_, *env_));  // nothing left
+}
+
+// A live stroke that no pen-up of its own closes (the next pen-down does, or
+// the end of the input) keeps every move in the work file: turning the view
+// and turning it back, or saving the page and opening it again, gives the
+// same work file byte for byte.
+TEST_F(PenPolling, StrokesClosedWithoutTheirPenUpSurviveTurnsAndReopening) {
+    struct Case {
+        const char* what;
+        const char* samples;
+        std::vector<PenPoint> workFile;
+    };
+    const Case cases[] = {
+        {"closed by the next pen-down",
+         "sample 1 0 4500\nsample 2 100 4500\nsample 2 200 4600\nsample 2 300 4650\n"
+         "sample 1 600 4500\nsample 2 700 4600\nsample 2 800 4700\nsample 3 800 4700\n",
+         {{1, 4850, 3600}, {2, 4950, 3600}, {2, 5050, 3700}, {2, 5150, 3750}, {3, 5150, 3750},
+          {1, 5450, 3600}, {2, 5550, 3700}, {2, 5650, 3800}, {3, 5650, 3800}}},
+        {"closed by the end of the input",
+         "sample 1 0 4500\nsample 2 100 4500\nsample 2 200 4600\nsample 2 300 4650\n"
+         "sample 2 9999 4600\nsample 3 0 0\n",
+         {{1, 4850, 3600}, {2, 4950, 3600}, {2, 5050, 3700}, {2, 5150, 3750}, {3, 5150, 3750}}},
+    };
+    const auto bytesOf = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    // The rotation commands: the view angle of live airpen input turned,
+    // the work file replayed.
+    const auto turn = [this](float step) {
+        float& angle = ink_.viewAngle[kKindLiveAirpen];
+        angle += step;
+        if (angle > 359.0f) angle -= 360.0f;
+        ReloadAirpenWords(ink_);
+        RedrawPage(ink_, *env_);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ink_.dataKind = kKindNothing;
+        Play(std::string("open 1\n") + c.samples);
+        while (PollAirpen(ink_, *env_)) {
+        }
+        ASSERT_EQ(ReadRecords(WorkFileOnDisk()), c.workFile);
+        const std::string written = bytesOf(WorkFileOnDisk());
+
+        turn(90.0f);
+        EXPECT_EQ(bytesOf(WorkFileOnDisk()), written) << "after r90";
+        turn(270.0f);
+        EXPECT_EQ(ink_.viewAngle[kKindLiveAirpen], 0.0f);
+        EXPECT_EQ(bytesOf(WorkFileOnDisk()), written) << "after r270";
+
+        // Saved (the save copies the work file), opened from the browser:
+        // the work file, which a save would copy again, is the saved page.
+        const fs::path page = DeviceFolder(3) / "Page260601-0001.dat";
+        WriteFile(page, written);
+        BuildPageIndex(ink_, *env_);
+        ink_.browserCategory = 4;
+        ink_.browserRows = {"Page260601-0001.dat"};
+        ink_.listSelection = 0;
+        OpenPageFile(ink_, *env_);
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(ink_.dataKind, kKindAirpenTabletPage);
+        EXPECT_EQ(bytesOf(WorkFileOnDisk()), written) << "after the page was opened";
+        fs::remove(page);
+    }
 }
 
 // The scenario the build writes from a sample page: every stroke arrives

@@ -49,9 +49,9 @@ TEST_F(StrokeBuffer, PenStateMachineCases) {
          {1, 2, 2, 3}, 4},
         {"a stroke of one move is closed at its up and written", kKindAirpenPage,
          {{1, 10, 10}, {2, 20, 20}, {3, 0, 0}}, {1, 2, 3}, 3},
-        {"a stroke closed by the next down still reaches the work file", kKindAirpenPage,
+        {"a stroke closed by the next down still reaches the work file, every move kept", kKindAirpenPage,
          {{1, 10, 10}, {2, 20, 20}, {2, 30, 30}, {1, 50, 50}, {2, 60, 60}, {2, 70, 70}, {3, 0, 0}},
-         {1, 2, 3, 1, 2, 2, 3}, 7},
+         {1, 2, 3, 1, 2, 2, 3}, 8},
     };
     for (const Case& c : cases) {
         ClearInputCanvas(ink_, *env_);
@@ -68,7 +68,8 @@ TEST_F(StrokeBuffer, EndOfInputClosingWritesTheStroke) {
     Replay({{1, 10, 10}, {2, 20, 20}, {2, 30, 30}});  // no pen-up recorded
     CloseOpenStroke(ink_);
     EXPECT_EQ(Codes(Records(ink_.penPoints)), (std::vector<std::int16_t>{1, 2, 3}));
-    const std::vector<PenPoint> expectFile = {{1, 10, 10}, {2, 20, 20}, {3, 30, 30}};
+    // In the work file the last move stays a move; a PenUp repeats it.
+    const std::vector<PenPoint> expectFile = {{1, 10, 10}, {2, 20, 20}, {2, 30, 30}, {3, 30, 30}};
     EXPECT_EQ(ReadRecords(WorkFileOnDisk()), expectFile);
     // A lone down and a down with a single move are dropped, not written.
     ClearInputCanvas(ink_, *env_);

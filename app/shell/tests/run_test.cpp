@@ -283,6 +283,49 @@ TEST_F(ShellTest, APageIsReplayedFromItsFile) {
     for (std::size_t i = 0; i < page.size(); i += 6) ASSERT_EQ(work[i], page[i]) << "record " << i / 6;
 }
 
+// The resident memory of this process in kB, and its peak since the last
+// reset of the peak.
+std::int64_t MemoryLine(const char* name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name, 0) == 0) return std::stoll(line.substr(std::string(name).size()));
+    return -1;
+}
+
+// A page file of 100 GB (sparse) clicked in the page browser: refused with
+// the invalid-data box before anything of it is read, and the program goes
+// on and ends normally.
+TEST_F(ShellTest, AHundredGigabytePageIsRefusedUnreadAndTheProgramGoesOn) {
+    PenScenario("open 1\n");
+    ASSERT_EQ(StartUp(), -1);
+    const fs::path page = fs::path(data_) / "Tablet" / "Page991231-0001.dat";
+    std::ofstream(page, std::ios::binary) << "";
+    fs::resize_file(page, std::uint64_t{100} << 30);
+    ink::InkState& ink = app_->Ink();
+    ink::IndexDeviceFolder(ink, app_->InkEnvironment(), 2);
+    ink::SizePageIndex(ink);
+    ink::SwitchCategoryTab(ink, app_->InkEnvironment(), 2);
+    ASSERT_EQ(ink.browserRows[1], "Page991231-0001.dat");  // newest first, below its date row
+    app_->Shell().pictures[2]->Show();  // as the command strip's row 0 shows it
+
+    // The peak is measured from here (writing 5 to clear_refs resets it).
+    const bool peakReset = static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5");
+    const std::int64_t before = MemoryLine("VmRSS:");
+    const platform::WindowHandle browser = app_->Shell().pictures[2]->Handle();
+    Frame(browser, 100, 180);
+    Frame(browser, 100, 180, true);
+    Frame(browser, 100, 180);
+    EXPECT_EQ(RunToEnd(), kExitNormal);
+    const std::int64_t after = MemoryLine(peakReset ? "VmHWM:" : "VmRSS:");
+
+    std::vector<std::string> titles;
+    for (const auto& b : boxes_) titles.push_back(b.title);
+    EXPECT_EQ(titles, std::vector<std::string>{"無効データ"});
+    EXPECT_LT(after - before, 100 * 1024) << "kB above the start";
+    EXPECT_FALSE(fs::exists(WorkFile()));  // the shutdown ran
+    EXPECT_EQ(fs::file_size(page), std::uint64_t{100} << 30);
+}
+
 TEST_F(ShellTest, ShutdownDeletesTheWorkFilesAndClosesTheLibraries) {
     PenScenario("open 1\n");
     ASSERT_EQ(StartUp(), -1);

@@ -316,6 +316,9 @@ TEST(Cursors, IconFilesLoadAndBadOnesAreRunTimeErrors) {
     const std::string bad = (dir.path() + "/bad.ico").toStdString();
     std::ofstream(bad) << "BM not an icon at all, just some bytes";
     EXPECT_EQ(ErrorOf([&] { IconCursor::Load(bad); }), error::kInvalidPicture);
+    // Beyond the caller's limit the file is refused unread; a folder is no file.
+    EXPECT_EQ(ErrorOf([&] { IconCursor::Load(ico, 21); }), error::kInvalidPicture);
+    EXPECT_EQ(ErrorOf([&] { IconCursor::Load(dir.path().toStdString()); }), error::kFileNotFound);
 }
 
 // The main window's shape: a body and a tab with a gap between them.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
 
@@ -96,6 +97,13 @@ TEST(BmpFile, DecodesTopDownAndRejectsBadFiles) {
     EXPECT_THROW(DecodeBmp(huge.data(), huge.size()), RuntimeError);
     EXPECT_THROW(DecodeBmp(bytes.data(), 20), RuntimeError);
     EXPECT_THROW(LoadBmpFile("/nonexistent/x.bmp"), RuntimeError);
+    // A file is loaded only within the caller's limit, and only a regular file.
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/x.bmp").toStdString();
+    SaveBmpFile(s, file);
+    EXPECT_TRUE(LoadBmpFile(file, bytes.size()) == s);
+    EXPECT_THROW(LoadBmpFile(file, bytes.size() - 1), RuntimeError);
+    EXPECT_THROW(LoadBmpFile(dir.path().toStdString()), RuntimeError);
 }
 
 TEST(Surface, BlitsClipAtEveryEdge) {

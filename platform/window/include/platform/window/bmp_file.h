@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mapped_file.h"
 #include "platform/window/surface.h"
 
 namespace platform {
@@ -18,7 +19,9 @@ std::vector<std::uint8_t> EncodeBmp(const Surface& s);
 Surface DecodeBmp(const std::uint8_t* data, std::size_t size);
 
 // File forms of the above (UTF-8 paths); both throw RuntimeError on failure.
+// The load reads a regular file only, and only one of at most `maxBytes`
+// bytes: a larger file is refused unread.
 void SaveBmpFile(const Surface& s, const std::string& path);
-Surface LoadBmpFile(const std::string& path);
+Surface LoadBmpFile(const std::string& path, std::uint64_t maxBytes = kAnyFileSize);
 
 }  // namespace platform

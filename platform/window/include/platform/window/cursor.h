@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QCursor>
+#include <cstdint>
 #include <string>
+
+#include "platform/mapped_file.h"
 
 namespace platform {
 
@@ -14,8 +17,9 @@ class IconCursor {
 public:
     IconCursor() = default;
     // Loads a UTF-8 path; throws RuntimeError (error::kFileNotFound when the
-    // file cannot be read, error::kInvalidPicture when it is no icon).
-    static IconCursor Load(const std::string& path);
+    // file cannot be read or is not a regular file, error::kInvalidPicture
+    // when it is no icon or, refused unread, larger than `maxBytes`).
+    static IconCursor Load(const std::string& path, std::uint64_t maxBytes = kAnyFileSize);
     bool Empty() const { return cursor_.pixmap().isNull(); }
     const QCursor& Cursor() const { return cursor_; }
     QSize Size() const { return cursor_.pixmap().size(); }
