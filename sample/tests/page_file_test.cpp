@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,7 +15,10 @@ using sorvansample::ReadPageFile;
 
 struct TempFile {
     explicit TempFile(const std::string& bytes) {
-        path = ::testing::TempDir() + "sorvansample_page_" + std::to_string(++counter) + ".dat";
+        // Each test runs in a process of its own, side by side with the others:
+        // the process id keeps their files apart.
+        path = ::testing::TempDir() + "sorvansample_page_" + std::to_string(::getpid()) + "_" +
+               std::to_string(++counter) + ".dat";
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     ~TempFile() { std::remove(path.c_str()); }
