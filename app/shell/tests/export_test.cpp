@@ -385,7 +385,9 @@ TEST_F(Export, TheRealSaveDialogOffersTheFileTypesAndThePreviousPath) {
         QStringList filters;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QFileDialog* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
             if (!dialog) return;
             title = dialog->windowTitle().toStdString();
             filters = dialog->nameFilters();
