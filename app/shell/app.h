@@ -172,7 +172,6 @@ private:
     WorkFileLock lock_;
     std::unique_ptr<ink::InkEnv> ink_env_;
     std::unique_ptr<textpage::TextEnv> text_env_;
-    bool in_error_handling_ = false;
     long long last_pen_sample_ms_ = 0;  // steady clock
     int exit_code_ = kExitNormal;
 };

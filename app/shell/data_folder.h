@@ -1,14 +1,12 @@
 // Where the application's files live: the data folder in the current user's
 // documents folder with its four device folders, the sample pages that come
-// with the program, the start-up date parts, and the lock that keeps a
-// second running copy away from the work file of the first.
+// with the program, and the lock that keeps a second running copy away
+// from the work file of the first.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <string>
-
-#include "platform/local_time.h"
 
 namespace inkmoor::shell {
 
@@ -50,11 +48,6 @@ void MakeDataFolders(const std::string& dataFolder);
 // replacing the copy there (a symbolic link in its place is removed, never
 // followed). Absent samples are skipped. A failing copy raises a run-time error.
 void CopySamplePages(const std::string& programFolder, const std::string& dataFolder);
-
-struct DateParts {
-    std::string yy, mm, dd;
-};
-DateParts DatePartsOf(const platform::LocalTime& t);
 
 // An advisory lock (flock) on the work file, held from start-up to the end of
 // the run: a second copy of the program started on the same program folder

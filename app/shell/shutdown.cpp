@@ -33,7 +33,6 @@ int App::Run() {
 }
 
 void App::ErrorTrap(const std::exception& error) {
-    in_error_handling_ = true;
     // The box names no cause; standard error does.
     const auto* numbered = dynamic_cast<const platform::RuntimeError*>(&error);
     std::fprintf(stderr, "inkmoor: %s (error %d)\n", error.what(), numbered ? numbered->Number() : 0);
