@@ -23,7 +23,6 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 program="$2"
 out="$3"
-work="$(dirname "$program")/\$\$tempairAtab"
 mkdir -p "$(dirname "$out")"
 
 shown() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" >/dev/null 2>&1; }
@@ -31,27 +30,11 @@ wait_gone() {
   for _ in $(seq 1 40); do shown "$1" || return 0; sleep 0.05; done
   return 1
 }
-# The end of the program: exit code 0, the work file gone.
-expect_clean_end() {
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
-  wait "$pid"
-  code=$?
-  [ "$code" -eq 0 ] || fail "$1: exit code $code"
-  [ -e "$work" ] && fail "$1: the work file is still there"
-  inkmoor_session_end
-}
-
-# Up to the character dialog: a stroke in tablet input, the registration
-# tool, a frame round the stroke. Sets view, main, vx, vy, dialog.
-open_dialog() {
+# Up to the registration panel: a stroke in tablet input, the registration
+# tool. Sets view, main, vx, vy.
+open_registration() {
   inkmoor_start "$program" $'open 1\nidle 5\n'
-  view=$(find_window "手書き文字") || fail "no handwriting window appeared"
-  main=$(find_window "認識結果") || fail "no main window appeared"
-  sleep 0.5
-  xdotool windowactivate --sync "$view"
-  sleep 0.3
-  read -r vx vy < <(client_origin "$view")
+  inkmoor_show_view
   # The tool strip's クリック＆ドラッグ (x 176..282, y 1..25) opens the
   # submenu: T タブレット入力, E 文字パターン登録.
   click_at $((vx + 229)) $((vy + 12))
@@ -68,6 +51,7 @@ open_dialog() {
   find_window "登録文字の指定" >/dev/null || fail "the registration tool showed no panel"
 }
 
+# A frame round the stroke, which opens the character dialog. Sets dialog.
 frame_stroke() {
   xdotool mousemove $((vx + 280)) $((vy + 180)) mousedown 1
   for i in $(seq 1 10); do xdotool mousemove $((vx + 280 + 12 * i)) $((vy + 180 + 8 * i)); sleep 0.02; done
@@ -77,7 +61,7 @@ frame_stroke() {
 }
 
 # Run 1: the dialog closed by the window manager.
-open_dialog
+open_registration
 # A press on the desktop, outside every window of the program, hides the
 # panel (the bottom right corner of the screen is bare desktop).
 xdotool mousemove 1015 760
@@ -94,18 +78,18 @@ sleep 0.3
 kill -0 "$pid" 2>/dev/null || fail "closing the dialog ended the program"
 import -window root "$out.png"
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-expect_clean_end "after the dialog's close"
+inkmoor_expect_end "after the dialog's close"
 
 # Run 2: the main window closed while the dialog waits; the dialog then
 # closed as its answer.
-open_dialog
+open_registration
 frame_stroke
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the main window's close did not wait for the dialog"
 shown "文字の入力" || fail "the dialog went at the main window's close"
 xdotool windowactivate --sync "$dialog" key --clearmodifiers alt+F4
-expect_clean_end "after the dialog answered a waiting close"
+inkmoor_expect_end "after the dialog answered a waiting close"
 
 # Run 3: the erase question of the command strip's row 2, and a click on
 # the close button at the right end of the main window's title bar (the
@@ -125,6 +109,6 @@ sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the main window's close did not wait for the box"
 shown "Uploader" || fail "the box went at the main window's close"
 xdotool windowactivate --sync "$box" key --clearmodifiers alt+F4
-expect_clean_end "after the box answered a waiting close"
+inkmoor_expect_end "after the box answered a waiting close"
 echo "close test passed; screenshot in $out.png"
 exit 0
