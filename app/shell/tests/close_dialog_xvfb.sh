@@ -16,9 +16,7 @@
 set -u
 . "$(dirname "$0")/xvfb_session.sh"
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
+  xvfb_require xwininfo xprop
   xvfb_session_reexec "$0" "$@"
 fi
 program="$2"

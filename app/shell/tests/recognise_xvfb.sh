@@ -17,9 +17,7 @@ set -u
 if [ "${1:-}" != "--inside" ]; then
   [ -s "${2:-}" ] || { echo "skipped: no page ${2:-}"; exit 77; }
   [ -d "$(dirname "${1:-}")/その他テーブル" ] || { echo "skipped: no recognition data tree"; exit 77; }
-  for tool in xwininfo xclip od; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
+  xvfb_require xwininfo xclip od
   xvfb_session_reexec "$0" "$@"
 fi
 program="$2"

@@ -1,4 +1,5 @@
 # Sourced by the tests that run inkmoor in real windows under Xvfb:
+#   xvfb_require TOOL...         skip (exit 77) unless every TOOL is installed
 #   xvfb_session_reexec "$@"     outside Xvfb: skip (exit 77) when a tool is
 #                                missing, else run the calling script again
 #                                inside xvfb-run with "--inside" first
@@ -30,11 +31,15 @@
 #                                clicks the left button
 # The calling script sets $out, the prefix of its screenshots.
 
-xvfb_session_reexec() {
-  local script="$1"; shift
-  for tool in xvfb-run xdotool openbox import; do
+xvfb_require() {
+  for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
+}
+
+xvfb_session_reexec() {
+  local script="$1"; shift
+  xvfb_require xvfb-run xdotool openbox import
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$script" --inside "$@"
 }
 
