@@ -106,7 +106,7 @@ Qt::MouseButtons ServerButtons() {
 // including the next change of a button, so that a quick click is seen down
 // and then up even when both arrive between two looks. Resizes and focus
 // changes queue their events, keys go to the window's key queue, and close
-// requests are answered at once.
+// requests are answered at once (see AnswerWait for those that wait).
 class Runtime::LivePointer : public QObject, public PointerInput {
 public:
     explicit LivePointer(Runtime& rt) : runtime_(rt) { timer_.setSingleShot(true); }

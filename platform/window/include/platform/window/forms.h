@@ -250,7 +250,8 @@ public:
     bool CloseEnabled() const { return close_enabled_; }
     // The close-request procedure: runs at once when a close is requested
     // (close box, system menu, RequestClose), during whatever dispatch of
-    // window messages is under way; setting cancel to non-zero refuses the
+    // window messages is under way, unless the program waits for another
+    // form's answer (AnswerWait); setting cancel to non-zero refuses the
     // close. Without a procedure a close is never refused.
     void OnQueryClose(std::function<void(int& cancel)> procedure);
     // Asks the window to close as the user would; true when it closed.
