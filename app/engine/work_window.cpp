@@ -29,8 +29,10 @@ void WorkWindow::Draw(const Strokes& strokes) {
 }
 
 std::string WorkWindow::WaitKey() {
+    // A close of the window answers as a key without text.
+    platform::AnswerWait wait(runtime_, work_);
     while (work_.Keys().Empty()) {
-        if (runtime_.Ended()) return "";
+        if (runtime_.Ended() || wait.Cancelled()) return "";
         runtime_.WaitForInput();
     }
     return work_.Keys().Read();

@@ -16,7 +16,7 @@ public:
     void Print(const std::string& sjisLine) override;
     void Draw(const Strokes& strokes) override;
     // Serves the window system until a key is typed into WORK (or the
-    // program ends: then "").
+    // window is closed, or the program ends: then "").
     std::string WaitKey() override;
 
 private:

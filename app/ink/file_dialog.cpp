@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/window/modal_dialog.h"
+
 namespace inkmoor::ink {
 
 std::optional<std::string> ShowOpenFileDialog(platform::Form& owner, const OpenFileRequest& request) {
@@ -22,7 +24,7 @@ std::optional<std::string> ShowOpenFileDialog(platform::Form& owner, const OpenF
         dialog.setDirectory(QFileInfo(initial).absolutePath());
         dialog.selectFile(initial);
     }
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (platform::RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen.front()).toStdString();

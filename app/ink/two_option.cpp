@@ -1,8 +1,9 @@
 // The two-option window FORM5: a small modal window with two options, each
 // an icon and a text; the option under the pointer is underlined and a left
 // press on it answers "sel1" or "sel2" in the command word. A press on the
-// close button of the frame picture, or any press outside the window,
-// answers the escape character. The keyboard is not read.
+// close button of the frame picture, any press outside the window, or a
+// close of the window by the window manager answers the escape character.
+// The keyboard is not read.
 #include "ink/ink.h"
 #include "ink/page_canvas.h"
 #include "platform/window/cell_text.h"
@@ -59,6 +60,7 @@ void DrawFace(const InkState& ink, InkEnv& env, int optionPixels) {
 
 void RunTwoOptionDialog(InkState& ink, InkEnv& env) {
     platform::Form& form = env.form5;
+    platform::AnswerWait wait(env.runtime, form);
     const int optionPixels = ink.choiceIcon == kAirpenIcons ? kUploadOptionSize : kOtherOptionSize;
     DrawFace(ink, env, optionPixels);
     form.Show();
@@ -79,6 +81,7 @@ void RunTwoOptionDialog(InkState& ink, InkEnv& env) {
     auto overWindow = [&] { return env.runtime.WindowUnderCursor() == form.Handle(); };
 
     for (;;) {
+        if (wait.Cancelled()) return;
         if (overWindow()) {
             bool optionLeft = false;  // an option was left: look at the pointer again at once
             for (const Option& o : options) {
@@ -87,6 +90,7 @@ void RunTwoOptionDialog(InkState& ink, InkEnv& env) {
                 // Leaving the window counts as leaving the option: the
                 // window's last pointer position is not updated outside it.
                 for (;;) {
+                    if (wait.Cancelled()) return;
                     const auto report = env.runtime.Report(form);
                     if (!overWindow() || !o.area.Contains(report.pos)) break;
                     if (report.left) {

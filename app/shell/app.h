@@ -74,6 +74,8 @@ inline constexpr const char* kPenNotConnectedText = "airpen が接続されて�
 inline constexpr const char* kPenNotInstalledText = "airpen がインストールされていません。";
 inline constexpr const char* kPenQuestion = "タブレット（マウス）で実行しますか";
 inline constexpr const char* kAlreadyRunningText = "inkmoor は既に起動しています。";
+inline constexpr const char* kManualStartFailedTitle = "ヘルプ";
+inline constexpr const char* kManualStartFailedText = "マニュアル表示プログラム inkmoormanual を起動できませんでした。";
 inline constexpr const char* kViewCaption = "手書き文字表示又は入力ウィンドウ";
 inline constexpr const char* kTabletCaption = "手書き文字 Tablet 入力 データ";
 
@@ -176,7 +178,6 @@ private:
     WorkFileLock lock_;
     std::unique_ptr<ink::InkEnv> ink_env_;
     std::unique_ptr<textpage::TextEnv> text_env_;
-    bool in_error_handling_ = false;
     long long last_pen_sample_ms_ = 0;  // steady clock
     int exit_code_ = kExitNormal;
 };

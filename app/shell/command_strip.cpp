@@ -2,6 +2,7 @@
 // tracked by hand (a highlighted square and a caption window FORM6 while the
 // pointer rests on one), and the command each icon runs when clicked (copy,
 // save and the full view of the ink are in export_commands.cpp).
+#include <QFile>
 #include <QProcess>
 
 #include <array>
@@ -11,7 +12,6 @@
 #include "platform/window/cell_text.h"
 #include "platform/window/message_box.h"
 #include "shell/app.h"
-#include "shell/errors.h"
 #include "shell/frame_edges.h"
 #include "textpage/textpage.h"
 
@@ -172,8 +172,14 @@ void App::ToggleEraser() {
 void App::StartManualViewer() {
     // Started by its path, without a shell, and left running on its own.
     const std::string path = folders_.program + "inkmoormanual";
-    if (!QProcess::startDetached(QString::fromStdString(path), {}))
-        RaiseError(platform::error::kFileNotFound, "cannot start the manual viewer " + path);
+    QProcess viewer;
+    viewer.setProgram(QFile::decodeName(path.c_str()));
+    if (viewer.startDetached()) return;
+    // Said in a box, and the program goes on: the text page and the
+    // handwriting are still there to be saved.
+    shell_.msgAnswer = static_cast<std::uint8_t>(platform::ShowMessageBox(
+        {std::string(kManualStartFailedText) + "\n" + path + "\n" + viewer.errorString().toStdString(),
+         kManualStartFailedTitle, platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
 }
 
 }  // namespace inkmoor::shell

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -92,13 +91,6 @@ void CopySamplePages(const std::string& programFolder, const std::string& dataFo
         if (fs::is_symlink(fs::symlink_status(to, ec)) && !fs::remove(to, ec)) continue;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     }
-}
-
-DateParts DatePartsOf(const platform::LocalTime& t) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", t.year % 10000, t.month % 100, t.day % 100);
-    const std::string text(buf);
-    return {text.substr(2, 2), text.substr(5, 2), text.substr(8, 2)};
 }
 
 WorkFileLock::Result WorkFileLock::Acquire(const std::string& path) {

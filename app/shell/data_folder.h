@@ -1,7 +1,7 @@
 // Where the application's files live: the data folder in the current user's
 // documents folder with its four device folders, the sample pages that come
-// with the program, the start-up date parts, and the lock that keeps a
-// second running copy away from the work file of the first.
+// with the program, and the lock that keeps a second running copy away
+// from the work file of the first.
 #pragma once
 
 #include <array>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "ink/paths.h"
-#include "platform/local_time.h"
 
 namespace inkmoor::shell {
 
@@ -53,11 +52,6 @@ void MakeDataFolders(const std::string& dataFolder);
 // followed). A sample that is absent or cannot be copied (its name held by a
 // folder, a copy the file system refuses) is skipped.
 void CopySamplePages(const std::string& programFolder, const std::string& dataFolder);
-
-struct DateParts {
-    std::string yy, mm, dd;
-};
-DateParts DatePartsOf(const platform::LocalTime& t);
 
 // An advisory lock (flock) on the work file, held from start-up to the end of
 // the run: a second copy of the program started on the same program folder

@@ -1,7 +1,9 @@
 // The main loop: the close request, the information panel, one queued
 // event per pass (the handwriting window's resize), then the pen, the
 // pointer by the window under it and the keyboard. A pass that finds
-// nothing to do sleeps until input arrives.
+// nothing to do sleeps until input arrives, or briefly while the pen or the
+// information panel wants looking at.
+#include <algorithm>
 #include <chrono>
 
 #include "ink/ink.h"
@@ -13,6 +15,10 @@ namespace inkmoor::shell {
 
 namespace {
 constexpr int kToolStripHeight = 28;
+// While the information panel is shown the loop looks at the buttons this
+// often (milliseconds): a press outside the program's windows hides the
+// panel too, and such a press wakes no wait.
+constexpr int kPanelPollMs = 20;
 
 long long NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -49,6 +55,7 @@ void App::MainLoopPass() {
         int timeout = -1;
         if (ink_->penState == kPenReady)
             timeout = now - last_pen_sample_ms_ < 1000 ? options_.penPollMs : options_.penQuietPollMs;
+        if (mesBox.Visible()) timeout = timeout < 0 ? kPanelPollMs : std::min(timeout, kPanelPollMs);
         rt_.WaitForInput(timeout);
     }
 }

@@ -34,7 +34,6 @@ int App::Run() {
 }
 
 void App::ErrorTrap(const std::exception& error) {
-    in_error_handling_ = true;
     // The ":Bug" box names no cause; standard error does. A folder that
     // start-up cannot use is named in its own box, with the reason.
     const auto* numbered = dynamic_cast<const platform::RuntimeError*>(&error);

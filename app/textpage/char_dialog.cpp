@@ -52,15 +52,21 @@ CharDialogAnswer AskPatternCharacter(TextEnv& env) {
     panel.Print(60, 26, kCharDialogPrompt);
     edit.SetText("");
     if (static_cast<int>(env.bitmaps.size()) > kIconBitmap) panel.Canvas().Blit(env.bitmaps[kIconBitmap], 10, 17);
+    // A close of the dialog is its cancel button; a close request of the
+    // main window waits until the dialog is answered.
+    platform::AnswerWait wait(env.runtime, panel);
     panel.Show();
     // The field takes the keys and the input method's text itself.
     edit.SetFocus();
 
     // Waits for a button. Only the number left by a delivery of the queued
-    // events counts: a close request of the main window, refused at once,
-    // leaves its number, and the next delivery overwrites it.
+    // events counts.
     std::int16_t& eventCode = *env.eventCode;
     for (;;) {
+        if (wait.Cancelled()) {
+            eventCode = kEventCancel;
+            break;
+        }
         if (!env.runtime.EventsPending()) {
             env.runtime.WaitForInput();
             continue;

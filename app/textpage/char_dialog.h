@@ -21,8 +21,9 @@ struct CharDialogAnswer {
 // Shows the dialog centred on the screen with an empty edit field that has
 // the keyboard focus (text typed there, input-method text included, goes
 // into the field), waits for OK or cancel while the window system is
-// served, hides the panel and returns the button and the field's text in
-// full width cut to two characters (also after cancel). The information
+// served (a close of the dialog by the window manager is cancel), hides the
+// panel and returns the button and the field's text in full width cut to
+// two characters (also after cancel). The information
 // panel's first line is left holding the prompt. Without the panel's event
 // word in `env` (no buttons can answer) it returns at once with cancel.
 CharDialogAnswer AskPatternCharacter(TextEnv& env);

@@ -107,6 +107,8 @@ int ChooseAlternative(TextPageState& text, TextEnv& env, const std::vector<std::
     Popup popup{env, form, alternatives, menuCy};
     form.Canvas().Blit(env.bitmaps.at(kBitmapChooserStrip), 16, menuCy + 4);
 
+    // A close of the popup (the window manager's) ends the question.
+    platform::AnswerWait wait(env.runtime, form);
     const QPoint at = PlacePopup(env, form, text.glyphScreenX, text.glyphScreenY);
     text.glyphScreenX = at.x();
     text.glyphScreenY = at.y();
@@ -125,9 +127,14 @@ int ChooseAlternative(TextPageState& text, TextEnv& env, const std::vector<std::
         chosen = AlternativeAt(p.x(), p.y(), width, menuCy, count);
         popup.Highlight(chosen);
         if (chosen != kNoAlternative && env.runtime.Report(form).left) break;
+        if (wait.Cancelled()) {
+            chosen = kNoAlternative;
+            break;
+        }
         env.runtime.WaitForInput();
     }
-    while (env.runtime.Report(form).left) env.runtime.WaitForInput();
+    if (chosen != kNoAlternative)
+        while (env.runtime.Report(form).left) env.runtime.WaitForInput();
     form.SetTopmost(false);
     form.Hide();
     return chosen;

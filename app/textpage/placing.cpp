@@ -59,6 +59,9 @@ bool PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t cod
         const int picked = ChooseAlternative(text, env, alternatives);
         if (picked >= 0 && picked < static_cast<int>(alternatives.size()))
             code = alternatives[static_cast<std::size_t>(picked)];
+        else if (code == kSevenOrKuCode)
+            code = alternatives.front();  // a closed question: the marker is no character, ７ is read first
+        // Any other character closed without a pick stays as it was read.
     }
     return DrawGlyphInCell(text, env, code, col, row);
 }

@@ -59,8 +59,9 @@ void PlaceRecognisedBlock(TextPageState& text, TextEnv& env, const std::vector<R
 // below the text cursor: an ambiguous code (the ７-or-ク marker, a letter
 // whose small and large forms look alike, ０) is first put to the writer
 // through the chooser (chooser.h), then the character is drawn with
-// DrawGlyphInCell. False (nothing asked, drawn or stored) when the cell
-// lies outside the text grid.
+// DrawGlyphInCell; a question closed without a pick leaves the character as
+// it was read (the marker as ７). False (nothing asked, drawn or stored)
+// when the cell lies outside the text grid.
 bool PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row);
 // The character drawn through the glyph surface into its cell of the
 // canvas and the main window, its code stored in the text grid, the ink box

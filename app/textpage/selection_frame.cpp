@@ -53,6 +53,9 @@ bool AnyButton(const platform::PointerReport& r) { return r.left || r.right; }
 void DragSelectionFrame(TextPageState& text, TextEnv& env, ink::InkState& ink) {
     platform::Runtime& rt = env.runtime;
     platform::Form& view = env.form2;
+    // A close of the window during the drag drops the frame; a close of the
+    // main window waits until the registration that follows is answered.
+    platform::AnswerWait wait(rt, view);
     // The press point, in FORM2's client pixels, is the frame's fixed corner.
     const QPoint start = rt.Report(view).pos;
     QPoint previous = start;
@@ -71,6 +74,7 @@ void DragSelectionFrame(TextPageState& text, TextEnv& env, ink::InkState& ink) {
     // stays captured by FORM2, so its position keeps coming in FORM2's
     // client pixels also outside the window.
     while (AnyButton(rt.Pointer().AsyncButtons())) {
+        if (wait.Cancelled()) break;
         const QPoint now = rt.Report(view).pos;
         if (now != previous) {
             corner += now - previous;
@@ -84,6 +88,13 @@ void DragSelectionFrame(TextPageState& text, TextEnv& env, ink::InkState& ink) {
             previous = now;
         }
         rt.WaitForInput();
+    }
+    if (wait.Cancelled()) {
+        // Nothing is selected; the rest of the press is used up here, so
+        // that it starts no new frame.
+        edges.Erase();
+        text.dragState = 0;
+        while (AnyButton(rt.Pointer().AsyncButtons())) rt.WaitForInput();
     }
     // The window's own record of the buttons may lag behind the system's.
     while (AnyButton(rt.Report(view))) rt.WaitForInput();

@@ -20,7 +20,8 @@ inline constexpr int kViewStripHeight = 28;
 // page-canvas pixels, the information panel is hidden, the selection is
 // made (text.selectionFound, selFirst, selEnd) and RegisterSelectedPattern
 // runs when it found strokes. The frame is drawn straight onto FORM2's
-// picture and what lay under its edges is put back at every step.
+// picture and what lay under its edges is put back at every step. A close
+// request of FORM2 during the drag drops the frame and selects nothing.
 void DragSelectionFrame(TextPageState& text, TextEnv& env, ink::InkState& ink);
 
 }  // namespace inkmoor::textpage

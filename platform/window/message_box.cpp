@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window/modal_dialog.h"
+
 namespace platform {
 
 namespace {
@@ -57,7 +59,7 @@ MsgAnswer ShowMessageBox(const MessageBoxRequest& request) {
     // The escape key and the close button: Cancel where there is one.
     for (const auto& b : buttons)
         if (b.second == MsgAnswer::Cancel) box.setEscapeButton(b.first);
-    box.exec();
+    RunModalDialog(box);
     const QAbstractButton* clicked = box.clickedButton();
     for (const auto& b : buttons)
         if (clicked && clicked == box.button(b.first)) return b.second;

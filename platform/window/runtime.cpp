@@ -10,11 +10,26 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
+#include <exception>
 #include <map>
+#include <utility>
+
+// The X server's button state, where Qt runs on X and the xcb headers are
+// there.
+#if defined(PLATFORM_WINDOW_XCB) && defined(QT_FEATURE_xcb) && QT_FEATURE_xcb > 0
+#define PLATFORM_WINDOW_SERVER_BUTTONS 1
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#else
+#define PLATFORM_WINDOW_SERVER_BUTTONS 0
+#endif
 
 #include "platform/window/forms.h"
+#include "platform/window/modal_dialog.h"
 #include "platform/window/runtime_error.h"
 #include "surface_widget.h"
 
@@ -44,6 +59,46 @@ std::uint8_t KeyCodeOf(int qt_key) {
     }
 }
 
+bool IsInput(QEvent::Type t) {
+    switch (t) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The buttons held anywhere on the screen, as the X server knows them (a
+// press on the desktop or in another program's window included); nothing
+// on other window systems.
+Qt::MouseButtons ServerButtons() {
+    Qt::MouseButtons held;
+#if PLATFORM_WINDOW_SERVER_BUTTONS
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return held;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) return held;
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+    if (!reply) return held;
+    if (reply->mask & XCB_BUTTON_MASK_1) held |= Qt::LeftButton;
+    if (reply->mask & XCB_BUTTON_MASK_3) held |= Qt::RightButton;
+    std::free(reply);
+#endif
+    return held;
+}
+
 }  // namespace
 
 // The window system's side: mouse events are queued per window as they are
@@ -51,7 +106,7 @@ std::uint8_t KeyCodeOf(int qt_key) {
 // including the next change of a button, so that a quick click is seen down
 // and then up even when both arrive between two looks. Resizes and focus
 // changes queue their events, keys go to the window's key queue, and close
-// requests are answered at once.
+// requests are answered at once (see AnswerWait for those that wait).
 class Runtime::LivePointer : public QObject, public PointerInput {
 public:
     explicit LivePointer(Runtime& rt) : runtime_(rt) { timer_.setSingleShot(true); }
@@ -78,7 +133,7 @@ public:
         return it == reports_.end() ? PointerReport{} : it->second;
     }
     PointerReport AsyncButtons() const override {
-        const Qt::MouseButtons b = QGuiApplication::mouseButtons();
+        const Qt::MouseButtons b = QGuiApplication::mouseButtons() | ServerButtons();
         return {QCursor::pos(), b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton)};
     }
     void Wait() override { Wait(-1); }
@@ -106,6 +161,12 @@ protected:
         const auto handle = static_cast<WindowHandle>(h.toULongLong());
         Window* w = runtime_.Find(handle);
         if (!w) return false;
+        // A box of the program is open: its other windows take no input,
+        // and one of them activated gives the activation back to the box.
+        if (ModalDialogOpen()) {
+            if (IsInput(e->type())) return true;
+            if (e->type() == QEvent::WindowActivate) BringModalDialogForward();
+        }
         switch (e->type()) {
             case QEvent::MouseMove:
             case QEvent::MouseButtonPress:
@@ -215,10 +276,35 @@ void Runtime::FormResized(Form& f, QSize client) {
 }
 
 bool Runtime::FormClosing(Form& f) {
+    for (AnswerWait* w : waits_)
+        if (&w->form_ == &f) {
+            w->cancelled_ = true;  // the cancel answer; the wait's owner hides the form
+            return false;
+        }
+    if (!waits_.empty() && f.query_close_) {
+        if (std::find(held_closes_.begin(), held_closes_.end(), &f) == held_closes_.end()) held_closes_.push_back(&f);
+        return false;
+    }
     if (!f.HandleClose()) return false;
     if (!forms_.empty() && forms_.front().get() == &f) End();
     return true;
 }
+
+void Runtime::WaitEnded(AnswerWait& wait) {
+    waits_.erase(std::remove(waits_.begin(), waits_.end(), &wait), waits_.end());
+    if (!waits_.empty()) return;
+    const std::vector<Form*> held = std::exchange(held_closes_, {});
+    if (closing_ || std::uncaught_exceptions() > wait.uncaught_) return;
+    // Asked again as the user asked; the close procedures only store what
+    // they were asked.
+    for (Form* f : held) f->RequestClose();
+}
+
+AnswerWait::AnswerWait(Runtime& rt, Form& form) : rt_(rt), form_(form), uncaught_(std::uncaught_exceptions()) {
+    rt_.waits_.push_back(this);
+}
+
+AnswerWait::~AnswerWait() { rt_.WaitEnded(*this); }
 
 PointerInput& Runtime::Pointer() { return override_ ? *override_ : static_cast<PointerInput&>(*live_); }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/window/forms.h"
+#include "platform/window/modal_dialog.h"
 
 namespace platform {
 
@@ -50,7 +51,7 @@ std::optional<std::string> ShowSaveFileDialog(const Window& owner, const SaveFil
     dialog.setDirectory(folder);
     const QString name = initial.fileName();
     if (!name.isEmpty() && !name.contains(u'*') && !name.contains(u'?')) dialog.selectFile(QDir(folder).filePath(name));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (RunModalDialog(dialog) != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen.front()).toStdString();

@@ -162,7 +162,7 @@ TEST_F(CommandStrip, RowNineEndsTheProgramWithTheWorkFilesGone) {
     EXPECT_FALSE(fs::exists(WorkFile()));
 }
 
-TEST_F(CommandStrip, RowEightStartsTheManualViewerOrFailsIntoTheErrorTrap) {
+TEST_F(CommandStrip, RowEightStartsTheManualViewerOrSaysWhyItCannot) {
     const fs::path marker = root_ / "viewer-started";
     const fs::path viewer = fs::path(program_) / "inkmoormanual";
     std::ofstream(viewer) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
@@ -175,12 +175,32 @@ TEST_F(CommandStrip, RowEightStartsTheManualViewerOrFailsIntoTheErrorTrap) {
     EXPECT_TRUE(fs::exists(marker));
     EXPECT_TRUE(boxes_.empty());
 
-    // Without the viewer: the ":Bug" box and the end of the program.
-    fs::remove(viewer);
-    ClickRow(8);
-    EXPECT_EQ(RunToEnd(), kExitFailure);
-    ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0].title, kBugTitle);
+    // A viewer that cannot be started is named in a box with the reason, and
+    // the program goes on with its page.
+    const struct {
+        const char* what;
+        fs::perms perms;  // none: no viewer at all
+        const char* reason;
+    } cases[] = {{"not executable", fs::perms::owner_read, "ermission"}, {"no viewer", fs::perms::none, "No such file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.perms == fs::perms::none)
+            fs::remove(viewer);
+        else
+            fs::permissions(viewer, c.perms);
+        boxes_.clear();
+        ClickRow(8);
+        RunScript();
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].title, kManualStartFailedTitle);
+        EXPECT_EQ(boxes_[0].text.rfind(kManualStartFailedText, 0), 0u);
+        EXPECT_NE(boxes_[0].text.find(viewer.string()), std::string::npos) << boxes_[0].text;
+        EXPECT_NE(boxes_[0].text.find(c.reason), std::string::npos) << boxes_[0].text;
+        EXPECT_EQ(boxes_[0].icon, platform::MsgIcon::Critical);
+        EXPECT_FALSE(rt_->Ended());
+        EXPECT_TRUE(fs::exists(WorkFile()));
+    }
+    EXPECT_EQ(RunToEnd(), kExitNormal);
     EXPECT_FALSE(fs::exists(WorkFile()));
 }
 

@@ -141,13 +141,23 @@ protected:
 
     platform::WindowHandle Strip() { return app_->Shell().pictureHandles[1]; }
     // A click on the icon of `row`, then on option 1 or 2 of FORM5 (0: a
-    // click beside it), and the main loop over it.
+    // click beside it; kClosed: FORM5 closed by the window manager), and the
+    // main loop over it.
+    static constexpr int kClosed = 3;
     void Command(int row, int option) {
         const int y = 8 + 28 * row + 10;
         Frame(Strip(), 17, y);
         Frame(Strip(), 17, y, true);
         Frame(Strip(), 17, y);
-        if (option > 0) {
+        if (option == kClosed) {
+            pointer_.SetFrameObserver([this] {
+                if (Form(kForm5).Visible()) {
+                    EXPECT_FALSE(Form(kForm5).RequestClose());
+                }
+            });
+            Frame(Handle(kForm5), 150, 120);  // on neither option
+            Frame(Handle(kForm5), 150, 120);
+        } else if (option > 0) {
             const int oy = option == 1 ? 50 : 75;
             Frame(Handle(kForm5), 70, oy);
             Frame(Handle(kForm5), 70, oy, true);
@@ -157,6 +167,7 @@ protected:
         }
         Frame(0, 900, 700);
         for (int pass = 0; pass < 1000 && pointer_.Pending() > 0; ++pass) app_->MainLoopPass();
+        pointer_.SetFrameObserver(nullptr);
         ASSERT_EQ(pointer_.Pending(), 0u);
     }
 
@@ -238,8 +249,11 @@ TEST_F(Export, AnEmptyPageGivesTheNoDataBoxInEveryMode) {
 TEST_F(Export, ALeftTwoOptionWindowOrACancelledDialogDoesNothing) {
     app_->Text().textGrid[0][0] = kA;
     PaintInk();
-    Command(3, 0);
-    Command(4, 0);
+    for (const int row : {3, 4})
+        for (const int option : {0, kClosed}) {
+            Command(row, option);
+            EXPECT_FALSE(Form(kForm5).Visible()) << row << " " << option;
+        }
     EXPECT_TRUE(dialogs_.empty());
     dialogAnswers_ = {std::nullopt, std::nullopt};
     Command(4, 1);
@@ -385,7 +399,9 @@ TEST_F(Export, TheRealSaveDialogOffersTheFileTypesAndThePreviousPath) {
         QStringList filters;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QFileDialog* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
             if (!dialog) return;
             title = dialog->windowTitle().toStdString();
             filters = dialog->nameFilters();

@@ -11,7 +11,7 @@
 set -u
 . "$(dirname "$0")/xvfb_session.sh"
 if [ "${1:-}" != "--inside" ]; then
-  command -v xwininfo >/dev/null || { echo "skipped: xwininfo is not installed"; exit 77; }
+  xvfb_require xwininfo
   xvfb_session_reexec "$0" "$@"
 fi
 program="$2"

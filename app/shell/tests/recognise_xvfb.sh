@@ -17,9 +17,7 @@ set -u
 if [ "${1:-}" != "--inside" ]; then
   [ -s "${2:-}" ] || { echo "skipped: no page ${2:-}"; exit 77; }
   [ -d "$(dirname "${1:-}")/その他テーブル" ] || { echo "skipped: no recognition data tree"; exit 77; }
-  for tool in xwininfo xclip od; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
+  xvfb_require xwininfo xclip od
   xvfb_session_reexec "$0" "$@"
 fi
 program="$2"
@@ -46,13 +44,7 @@ find_choice_window() {
 }
 
 inkmoor_start "$program" $'open 1\nidle 5\n'
-view=$(find_window "手書き文字") || fail "no handwriting window appeared"
-main=$(find_window "認識結果") || fail "no main window appeared"
-sleep 0.5
-# The main window covers part of the handwriting window: bring that one up.
-xdotool windowactivate --sync "$view"
-sleep 0.3
-read -r vx vy < <(client_origin "$view")
+inkmoor_show_view
 echo "handwriting window's client area at $vx,$vy"
 
 # The tool strip PICTURE3 along the top of the handwriting window:
@@ -80,7 +72,6 @@ od -An -v -t d2 -w6 "$page" | awk -v ox=$((vx + 8)) -v oy=$((vy + 36)) '
   }' >"$drags"
 strokes=$(wc -l <"$drags")
 echo "writing $strokes strokes"
-work="$(dirname "$program")/\$\$tempairAtab"
 while read -r line; do
   # shellcheck disable=SC2086
   xdotool $line

@@ -370,10 +370,11 @@ TEST_F(RegistrationTest, TheTypedCharacterIsConfirmedAndLearnedAndAFailureIsRepo
     EXPECT_EQ(learned_[1].code, Sjis("ａｂ"));
 }
 
-// The dialog waits for its buttons only: a close request of the main window
-// while it waits is refused and forgotten, and the program goes on; each
-// pass of its wait waits for input (a handful of waits, no spinning).
-TEST_F(RegistrationTest, TheDialogWaitsForItsButtonsAndOutlivesACloseRequest) {
+// The dialog waits for its buttons only; a close request of the main
+// window while it waits is held: the window stays, the registration goes
+// on to its end, and then the program ends. Each pass of the wait waits for
+// input (a handful of waits, no spinning).
+TEST_F(RegistrationTest, TheDialogWaitsForItsButtonsAndAMainCloseForTheAnswer) {
     PenScenario("open 1\n");
     ASSERT_EQ(StartUp(), -1);
     StoredPage(Strokes({{{0, 0}, {40, 0}}}));
@@ -398,10 +399,66 @@ TEST_F(RegistrationTest, TheDialogWaitsForItsButtonsAndOutlivesACloseRequest) {
     EXPECT_EQ(step, 3);
     ASSERT_EQ(learned_.size(), 1u);
     EXPECT_EQ(learned_[0].code, Sjis("あ"));
-    EXPECT_EQ(app_->Shell().eventCode, kEventButton1);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back().title, "文字パターンの登録");
     EXPECT_EQ(app_->Shell().infoLine1, textpage::kCharDialogPrompt);
-    // The main loop goes on after the dialog.
+    EXPECT_TRUE(Form(kMainForm).Visible());
+    EXPECT_EQ(app_->Shell().eventCode, kEventMainClose);
+    // The main loop's next pass ends the program.
     pointer_.SetExhaustedHandler(nullptr);
+    try {
+        app_->MainLoopPass();
+        ADD_FAILURE() << "the program went on";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, kExitNormal);
+    }
+    EXPECT_FALSE(fs::exists(WorkFile()));
+}
+
+// A close of the character dialog by the window manager is its cancel; a
+// close of the handwriting window while the frame is dragged drops the
+// frame. Neither registers anything, and the program goes on.
+TEST_F(RegistrationTest, ClosingTheDialogOrTheFramedWindowCancels) {
+    PenScenario("open 1\n");
+    ASSERT_EQ(StartUp(), -1);
+    StoredPage(Strokes({{{0, 0}, {40, 0}}}));
+    Command("entry");
+    FakeLearning(1);
+    boxes_.clear();
+    WhenWaiting([&] {
+        if (DialogShown()) {
+            EXPECT_FALSE(Form(kMesBox).RequestClose());
+        }
+    });
+    DragFrame(ClientOf(90, 90), ClientOf(150, 110));
+    Play();
+    EXPECT_FALSE(Form(kMesBox).Visible());
+    EXPECT_FALSE(Form(kForm3).Visible());
+    EXPECT_EQ(app_->Shell().eventCode, kEventButton2);
+    EXPECT_TRUE(learned_.empty());
+    EXPECT_TRUE(boxes_.empty());
+
+    const platform::Surface before = Form(kForm2).Canvas();
+    app_->Text().selFirst = 32767;
+    int frames = 0;
+    bool dialog = false;
+    pointer_.SetFrameObserver([&] {
+        if (++frames == 2) {
+            EXPECT_FALSE(Form(kForm2).RequestClose());
+        }
+        dialog = dialog || DialogShown();
+    });
+    DragFrame(ClientOf(90, 90), ClientOf(150, 110));
+    Play();
+    pointer_.SetFrameObserver(nullptr);
+    EXPECT_EQ(frames, 4) << "the rest of the press is used up";
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(app_->Text().dragState, 0);
+    EXPECT_EQ(app_->Text().selFirst, 32767);
+    EXPECT_TRUE(Form(kForm2).Canvas() == before);
+    EXPECT_TRUE(Form(kForm2).Visible());
+    EXPECT_NE(app_->Shell().eventCode, kEventForm2Close);
+    EXPECT_TRUE(learned_.empty());
     Frame(Handle(kForm2), 10, 10);
     EXPECT_NO_THROW(Play());
     EXPECT_FALSE(rt_->Ended());
@@ -482,6 +539,27 @@ TEST_F(DebugToolTest, TheTypedElementCountChangesTheGroupingInWork) {
     EXPECT_FALSE(Form(kForm3).Visible());
     EXPECT_EQ(app_->Ink().committedPointCount, committed);
     EXPECT_EQ(app_->Ink().penPointCount, pending);
+}
+
+// A close of WORK while it waits for a key answers as a key without text:
+// the engine's own choice stands and the trace goes on to its end.
+TEST_F(DebugToolTest, ClosingWorkAnswersAsAKeyWithoutText) {
+    SetUpEngine();
+    int closes = 0;
+    WhenWaiting([&] {
+        platform::Form& work = Form(kWorkForm);
+        if (!work.Visible()) return;
+        shots_.push_back(work.Canvas());
+        EXPECT_FALSE(work.RequestClose());
+        ++closes;
+    });
+    shots_.clear();
+    DragFrame(ClientOf(90, 90), ClientOf(220, 210));
+    Play();
+    EXPECT_GE(closes, 2);
+    EXPECT_EQ(Decided().front(), "あ");
+    EXPECT_EQ(app_->Shell().debugTrace, 0);
+    EXPECT_FALSE(Form(kForm3).Visible());
 }
 
 // A recognition that fails in the trace is reported and ends the trace;

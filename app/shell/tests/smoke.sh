@@ -11,7 +11,6 @@ set -u
 [ "${1:-}" != "--inside" ] && xvfb_session_reexec "$0" "$@"
 program="$2"
 out="$3"
-work="$(dirname "$program")/\$\$tempairAtab"
 
 # The user's files go to a temporary home; the pen is plugged in.
 start_ns=$(date +%s%N)
@@ -60,12 +59,6 @@ xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qx "$view" || fail
 
 # Close the main window as a user would; the program shuts down.
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after the close"
-wait "$pid"
-code=$?
-[ "$code" -eq 0 ] || fail "exit code $code"
-[ -e "$work" ] && fail "the work file is still there"
-inkmoor_session_end
+inkmoor_expect_end "after the close"
 echo "smoke test passed; screenshot in $out.png"
 exit 0

@@ -552,6 +552,25 @@ TEST_F(TextPageEdit, TheChooserPutsThePickedCharacterInPlaceOfTheMarker) {
     EXPECT_EQ(chooser.Position(), Form(kMainForm).Position() + glyph + QPoint(0, 4 + 19 + 16));
 }
 
+// A question closed by the window manager places the character as it was
+// read; the marker, which is no character, becomes ７, the first reading.
+TEST_F(TextPageEdit, AClosedChooserPlacesTheCharacterAsRead) {
+    platform::Form& chooser = Form(kForm12);
+    int closes = 0;
+    pointer_.SetExhaustedHandler([&] {
+        if (!chooser.Visible()) return;
+        EXPECT_FALSE(chooser.RequestClose());
+        ++closes;
+    });
+    textpage::PlaceRecognisedBlock(Text(), app_->TextEnvironment(),
+                                   {{0, 0, textpage::kSevenOrKuCode}, {1, 0, Code("ｃ")}, {2, 0, Code("Ｏ")}}, 3, 0);
+    EXPECT_EQ(closes, 3);
+    EXPECT_FALSE(chooser.Visible());
+    EXPECT_EQ(Text().textGrid[1][1], Code("７"));
+    EXPECT_EQ(Text().textGrid[2][1], Code("ｃ"));
+    EXPECT_EQ(Text().textGrid[3][1], Code("Ｏ"));
+}
+
 // ------------------------------------------------------------------- copy
 
 // The work file's strokes as the view shows them, the page's corner at the

@@ -11,9 +11,7 @@
 set -u
 . "$(dirname "$0")/xvfb_session.sh"
 if [ "${1:-}" != "--inside" ]; then
-  for tool in xwininfo xclip; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
+  xvfb_require xwininfo xclip
   xvfb_session_reexec "$0" "$@"
 fi
 program="$2"

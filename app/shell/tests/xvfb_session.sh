@@ -1,22 +1,30 @@
 # Sourced by the tests that run inkmoor in real windows under Xvfb:
+#   xvfb_require TOOL...         skip (exit 77) unless every TOOL is installed
 #   xvfb_session_reexec "$@"     outside Xvfb: skip (exit 77) when a tool is
 #                                missing, else run the calling script again
 #                                inside xvfb-run with "--inside" first
 #   inkmoor_start PROGRAM SCENARIO [PREPARE]
 #                                openbox, then PROGRAM with a temporary home
 #                                and documents folder and the pen scenario
-#                                text SCENARIO; sets tmp, wm, pid. PREPARE,
-#                                a function, is called first with the
-#                                documents folder (not made yet)
+#                                text SCENARIO; sets tmp, wm, pid and work
+#                                (the path of the program's work file).
+#                                PREPARE, a function, is called first with
+#                                the documents folder (not made yet)
 #   find_window TITLE_PART       the id of inkmoor's visible window whose
 #                                title holds TITLE_PART
+#   inkmoor_show_view            finds the handwriting and the main window
+#                                and brings the first up; sets view, main and
+#                                vx, vy (the screen point of the handwriting
+#                                window's client area's upper-left corner)
 #   fail MESSAGE                 screenshot "$out-failed.png", clean up, exit 1
+#   inkmoor_expect_end WHAT      fails unless the program ends with exit code
+#                                0 and its work file gone (WHAT says when in
+#                                the message), and ends the session
 #   inkmoor_close_main MAIN X Y  moves the pointer to the screen point X, Y
 #                                (off every tracked strip and browser: their
 #                                loops hold the program while the pointer is
-#                                over them), closes the main window MAIN,
-#                                fails unless the program ends, and ends the
-#                                session
+#                                over them), closes the main window MAIN and
+#                                expects the end as inkmoor_expect_end does
 #   inkmoor_session_end          stop openbox, remove the temporary folder
 #   expect_title WINDOW GLOB MESSAGE
 #                                prints the window's title; fails with
@@ -28,11 +36,15 @@
 #                                clicks the left button
 # The calling script sets $out, the prefix of its screenshots.
 
-xvfb_session_reexec() {
-  local script="$1"; shift
-  for tool in xvfb-run xdotool openbox import; do
+xvfb_require() {
+  for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
+}
+
+xvfb_session_reexec() {
+  local script="$1"; shift
+  xvfb_require xvfb-run xdotool openbox import
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$script" --inside "$@"
 }
 
@@ -46,6 +58,17 @@ inkmoor_start() {
   [ -n "${3:-}" ] && "$3" "$tmp/docs"
   HOME="$tmp/home" XDG_DOCUMENTS_DIR="$tmp/docs" DIGITALPEN_SCENARIO="$tmp/pen.scenario" "$1" &
   pid=$!
+  work="$(dirname "$1")/\$\$tempairAtab"
+}
+
+inkmoor_show_view() {
+  view=$(find_window "手書き文字") || fail "no handwriting window appeared"
+  main=$(find_window "認識結果") || fail "no main window appeared"
+  sleep 0.5
+  # The main window covers part of the handwriting window: bring that one up.
+  xdotool windowactivate --sync "$view"
+  sleep 0.3
+  read -r vx vy < <(client_origin "$view")
 }
 
 find_window() {
@@ -59,14 +82,21 @@ find_window() {
   return 1
 }
 
+inkmoor_expect_end() {
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "$1: the program did not end"
+  wait "$pid"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "$1: exit code $code"
+  [ -e "$work" ] && fail "$1: the work file is still there"
+  inkmoor_session_end
+}
+
 inkmoor_close_main() {
   xdotool mousemove "$2" "$3"
   sleep 0.3
   xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after the close"
-  wait "$pid"
-  inkmoor_session_end
+  inkmoor_expect_end "after the close"
 }
 
 inkmoor_session_end() {

@@ -151,6 +151,65 @@ TEST(Events, CloseRequestsRunAtOnceAndCanBeRefused) {
     EXPECT_THROW(rt.WaitForInput(), Runtime::ProgramEnd);
 }
 
+// While the program waits for a form's answer, that form's close request
+// is its cancel answer (the form stays, its procedure does not run); a
+// close request of a form with a procedure is held and asked again once
+// the outermost wait is over; a form without one closes at once. A wait
+// left by an error forgets what it held.
+TEST(Events, AWaitTakesItsFormsCloseAsCancelAndHoldsTheOthers) {
+    Runtime rt;
+    Form& main = rt.LoadForm(Described("MAINFORM", QSize(200, 150)));
+    Form& view = rt.LoadForm(Described("FORM2", QSize(200, 150)));
+    Form& dialog = rt.LoadForm(Described("MES_BOX", QSize(200, 150)));
+    Form& other = rt.LoadForm(Described("FORM9", QSize(200, 150)));
+    int mainCloses = 0, viewCloses = 0;
+    main.OnQueryClose([&](int& cancel) {
+        ++mainCloses;
+        cancel = 1;
+    });
+    view.OnQueryClose([&](int& cancel) {
+        ++viewCloses;
+        cancel = 1;
+    });
+    for (Form* f : {&main, &view, &dialog, &other}) f->Show();
+    {
+        AnswerWait frame(rt, view);
+        {
+            AnswerWait wait(rt, dialog);
+            EXPECT_FALSE(dialog.RequestClose());
+            EXPECT_TRUE(wait.Cancelled());
+            EXPECT_FALSE(frame.Cancelled());
+            EXPECT_TRUE(dialog.Visible());
+            EXPECT_FALSE(main.RequestClose());
+            EXPECT_FALSE(main.RequestClose());  // asked twice, answered once
+            EXPECT_TRUE(other.RequestClose());
+            EXPECT_FALSE(view.RequestClose());
+            EXPECT_TRUE(frame.Cancelled());
+            EXPECT_EQ(viewCloses, 0);
+        }
+        EXPECT_EQ(mainCloses, 0) << "held until the outermost wait is over";
+    }
+    EXPECT_EQ(mainCloses, 1);
+    EXPECT_TRUE(main.Visible());
+    EXPECT_FALSE(rt.Ended());
+    EXPECT_FALSE(view.RequestClose());
+    EXPECT_EQ(viewCloses, 1);
+
+    try {
+        AnswerWait wait(rt, dialog);
+        main.RequestClose();
+        throw RuntimeError("failed");
+    } catch (const RuntimeError&) {
+    }
+    EXPECT_EQ(mainCloses, 1);
+
+    // A live wait returns once the close request has been answered.
+    AnswerWait wait(rt, dialog);
+    QTimer::singleShot(1, [&] { dialog.RequestClose(); });
+    for (int i = 0; i < 100 && !wait.Cancelled(); ++i) rt.WaitForInput();
+    EXPECT_TRUE(wait.Cancelled());
+}
+
 TEST(Events, FocusChangesAndKeysOfTheLiveWindowSystem) {
     Runtime rt;
     Form& f = rt.LoadForm(Described("MAINFORM", QSize(200, 150)));

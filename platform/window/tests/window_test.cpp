@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 #include "platform/window/cell_text.h"
 #include "platform/window/forms.h"
 #include "platform/window/message_box.h"
+#include "platform/window/modal_dialog.h"
 #include "platform/window/runtime_error.h"
 
 using namespace platform;
@@ -20,6 +22,13 @@ namespace {
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+// The message box on the screen, if any.
+QMessageBox* ShownBox() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
 }
 
 Surface Pattern(int w, int h) {
@@ -264,7 +273,7 @@ TEST(MessageBox, ButtonSetsGiveTheirAnswers) {
     for (const Case& c : cases) {
         QString title;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QMessageBox* box = ShownBox();
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
             box->button(c.press)->click();
@@ -277,6 +286,52 @@ TEST(MessageBox, ButtonSetsGiveTheirAnswers) {
     EXPECT_EQ(ShowMessageBox({"こんにちは", "t", MsgButtons::RetryCancel}), MsgAnswer::Retry);
     EXPECT_EQ(seen, "こんにちは");
     SetMessageBoxResponder({});
+}
+
+// While a box is open the program's windows take no input, but a close
+// request of the main window still reaches its procedure (the window
+// system's modality would drop it). Closing the box answers Cancel where
+// the box has it, else its only or its negative button.
+TEST(MessageBox, TheBoxKeepsInputFromTheWindowsButNotTheirCloseRequests) {
+    Runtime rt;
+    Form& main = rt.LoadForm(FixedForm("MAINFORM", QSize(200, 150), QSize(190, 120)));
+    main.Show();
+    int eventCode = 0;
+    main.OnQueryClose([&](int& cancel) {
+        eventCode = 91;
+        cancel = 1;
+    });
+    struct Case {
+        MsgButtons set;
+        MsgAnswer closed;
+    };
+    const Case cases[] = {
+        {MsgButtons::OkCancel, MsgAnswer::Cancel}, {MsgButtons::Ok, MsgAnswer::Ok}, {MsgButtons::YesNo, MsgAnswer::No}};
+    for (const Case& c : cases) {
+        eventCode = 0;
+        bool seenOpen = false;
+        QTimer::singleShot(0, [&] {
+            seenOpen = ModalDialogOpen();
+            // The window system's modality, which drops a close request of a
+            // window it blocks, is not in force.
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+            QApplication::sendEvent(main.Widget(), &key);
+            EXPECT_FALSE(main.RequestClose());
+            EXPECT_EQ(eventCode, 91) << "the close procedure ran while the box was open";
+            QMessageBox* box = ShownBox();
+            ASSERT_NE(box, nullptr);
+            box->close();  // the window manager's close
+        });
+        EXPECT_EQ(ShowMessageBox({"text", "title", c.set, MsgIcon::Question}), c.closed);
+        EXPECT_TRUE(seenOpen);
+        EXPECT_FALSE(ModalDialogOpen());
+        EXPECT_TRUE(main.Keys().Empty()) << "the key went nowhere";
+        EXPECT_TRUE(main.Visible());
+    }
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(main.Widget(), &key);
+    EXPECT_EQ(main.Keys().Read(), "a");
 }
 
 TEST(BitmapResource, MissingResourceIsARunTimeError) {

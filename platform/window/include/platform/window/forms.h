@@ -250,7 +250,8 @@ public:
     bool CloseEnabled() const { return close_enabled_; }
     // The close-request procedure: runs at once when a close is requested
     // (close box, system menu, RequestClose), during whatever dispatch of
-    // window messages is under way; setting cancel to non-zero refuses the
+    // window messages is under way, unless the program waits for another
+    // form's answer (AnswerWait); setting cancel to non-zero refuses the
     // close. Without a procedure a close is never refused.
     void OnQueryClose(std::function<void(int& cancel)> procedure);
     // Asks the window to close as the user would; true when it closed.
@@ -288,6 +289,8 @@ private:
     QRegion region_;
 };
 
+class AnswerWait;
+
 // The runtime: the forms, the pointer, the screen metrics and the queue of
 // events.
 //
@@ -295,7 +298,8 @@ private:
 // periodic dispatch the programs call on every pass of their polling loops),
 // by WaitForInput, by Yield and by modal boxes and popups. Dispatching a
 // message that belongs to an event with a procedure queues that event;
-// a close request is answered at once instead (Form::OnQueryClose). Queued
+// a close request is answered at once instead (Form::OnQueryClose), except
+// while the program waits for a window's answer (AnswerWait). Queued
 // procedures run only in Yield, one per call, oldest first.
 class Runtime {
 public:
@@ -360,9 +364,13 @@ private:
     class LivePointer;
     friend class Form;
     friend class Window;
+    friend class AnswerWait;
     Form* FormOf(WindowHandle h) const;
     void FormResized(Form& f, QSize client);
     bool FormClosing(Form& f);  // false: refused
+    void WaitEnded(AnswerWait& wait);
+    std::vector<AnswerWait*> waits_;  // innermost last
+    std::vector<Form*> held_closes_;
     std::vector<std::unique_ptr<Form>> forms_;
     std::unique_ptr<LivePointer> live_;
     PointerInput* override_ = nullptr;
@@ -371,6 +379,36 @@ private:
     std::deque<std::pair<Window*, Event>> queue_;
     bool ended_ = false;
     bool closing_ = false;
+};
+
+// A wait of the program for the answer of one of its forms: a dialog, a
+// question, a key typed into a window, a drag on it. While it lasts:
+// - a close request of that form (its close box, the window manager's
+//   close, RequestClose) is the form's cancel answer: the form stays, no
+//   close procedure runs, Cancelled() turns true and the wait for input
+//   returns, so that the waiting loop can end;
+// - a close request of another form that has a close procedure is held (the
+//   form stays) and asked again once the outermost wait is over, so that
+//   the program answers it after the answer, and no reader of an event word
+//   inside the wait can overwrite what the procedure stores. Forms without
+//   a procedure close at once as always.
+// Waits nest; a wait left by an exception forgets the requests it held.
+class AnswerWait {
+public:
+    AnswerWait(Runtime& rt, Form& form);
+    ~AnswerWait();
+    AnswerWait(const AnswerWait&) = delete;
+    AnswerWait& operator=(const AnswerWait&) = delete;
+
+    const Form& Awaited() const { return form_; }
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    friend class Runtime;
+    Runtime& rt_;
+    Form& form_;
+    bool cancelled_ = false;
+    int uncaught_ = 0;
 };
 
 // Case-insensitive comparison of ASCII names.

@@ -1,0 +1,25 @@
+// Dialogs of the window system (message boxes, file dialogs) as modal boxes
+// of the program.
+#pragma once
+
+class QDialog;
+
+namespace platform {
+
+// Shows `dialog` and waits until it is answered; returns its result code.
+// While it is open the program's own windows take no pointer or key input,
+// as under the window system's modality, but their close requests still
+// reach them (Form::OnQueryClose): the window system's modality would drop
+// a close request of a window that a box blocks, and with it the user's
+// wish to end the program.
+int RunModalDialog(QDialog& dialog);
+
+// True while RunModalDialog has a dialog open.
+bool ModalDialogOpen();
+
+// Brings the innermost open dialog in front again and gives it the focus,
+// as the window system does for a modal box when one of the program's other
+// windows is activated; nothing when none is open.
+void BringModalDialogForward();
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/window/modal_dialog.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The dialogs open, the innermost last.
+std::vector<QPointer<QDialog>>& OpenDialogs() {
+    static std::vector<QPointer<QDialog>> open;
+    return open;
+}
+
+}  // namespace
+
+int RunModalDialog(QDialog& dialog) {
+    // Modal by the program's own rule (see the runtime's input filter), not
+    // by the window system's.
+    dialog.setWindowModality(Qt::NonModal);
+    OpenDialogs().emplace_back(&dialog);
+    struct Closed {
+        ~Closed() { OpenDialogs().pop_back(); }
+    } closed;
+    QEventLoop loop;
+    QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    if (dialog.isVisible()) loop.exec(QEventLoop::DialogExec);
+    return dialog.result();
+}
+
+bool ModalDialogOpen() { return !OpenDialogs().empty(); }
+
+void BringModalDialogForward() {
+    if (OpenDialogs().empty()) return;
+    QPointer<QDialog> dialog = OpenDialogs().back();
+    // After the activation under way, which would otherwise have the last word.
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (!dialog || !dialog->isVisible()) return;
+        dialog->raise();
+        dialog->activateWindow();
+    });
+}
+
+}  // namespace platform
