@@ -2,14 +2,13 @@
 // tracked by hand (a highlighted square and a caption window FORM6 while the
 // pointer rests on one), and the command each icon runs when clicked (copy,
 // save and the full view of the ink are in export_commands.cpp).
-#include <QProcess>
-
 #include <array>
 
 #include "ink/ink.h"
 #include "ink/page_canvas.h"
 #include "platform/window/cell_text.h"
 #include "platform/window/message_box.h"
+#include "platform/window/process.h"
 #include "shell/app.h"
 #include "shell/errors.h"
 #include "shell/frame_edges.h"
@@ -23,9 +22,6 @@ constexpr platform::ColorRef kStripNormal = 0xD8E9EC;
 constexpr platform::ColorRef kStripHighlight = 0xFEFEFE;
 constexpr platform::ColorRef kStripPressed = 0xD8D8D8;
 constexpr int kMenuRows = 10;
-constexpr int kToggleIconY = 204;  // row 7's icon
-constexpr int kBitmapEraserIcon = 27;
-constexpr int kBitmapDrawIcon = 28;
 constexpr int kBitmapDeviceIcons = 34;
 
 constexpr std::array<const char*, kMenuRows> kCaptions = {
@@ -157,22 +153,15 @@ void App::ClearTextPage() {
 }
 
 void App::ToggleEraser() {
-    platform::Form& main = FormAt(kMainForm);
-    platform::Surface& strip = shell_.pictures[1]->Canvas();
-    if (main.Cursor() == platform::CursorShape::Custom) {
-        main.SetCursor(platform::CursorShape::Arrow);
-        strip.Blit(shell_.bitmaps[kBitmapEraserIcon], 8, kToggleIconY);
-    } else {
-        main.SetCursor(shell_.eraserCursor);
-        strip.Blit(shell_.bitmaps[kBitmapDrawIcon], 8, kToggleIconY);
-    }
+    textpage::SetEraserMode(*text_env_, FormAt(kMainForm).Cursor() != platform::CursorShape::Custom);
     text_.bypassFocusCheck = 1;
 }
 
 void App::StartManualViewer() {
-    // Started by its path, without a shell, and left running on its own.
+    // Started by its path, without a shell, and left running on its own;
+    // its window comes up without taking the focus from ours.
     const std::string path = folders_.program + "inkmoormanual";
-    if (!QProcess::startDetached(QString::fromStdString(path), {}))
+    if (!platform::StartProgram(path, platform::ShowState::NoActivate))
         RaiseError(platform::error::kFileNotFound, "cannot start the manual viewer " + path);
 }
 

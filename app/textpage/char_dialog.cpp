@@ -52,6 +52,7 @@ CharDialogAnswer AskPatternCharacter(TextEnv& env) {
     panel.Print(60, 26, kCharDialogPrompt);
     edit.SetText("");
     if (static_cast<int>(env.bitmaps.size()) > kIconBitmap) panel.Canvas().Blit(env.bitmaps[kIconBitmap], 10, 17);
+    panel.SetTakesFocus(true);  // as the information panel it took none
     panel.Show();
     // The field takes the keys and the input method's text itself.
     edit.SetFocus();

@@ -683,19 +683,39 @@ Surface ManualIcon() {
 
 Surface Caret() { return Surface(2, 16, Rgb(255, 255, 255)); }
 
-std::string EraserCursorIco() {
-    // One 32 x 32 image, 32 bits a pixel with alpha, and its AND mask.
-    const QImage art = Binary(Draw(32, 32, [](QPainter& p) {
-        p.scale(1.5, 1.5);
-        Kesigomu(p);
+namespace {
+
+// The eraser pointer: the hot spot is the picture's top-left pixel, and the
+// square that the eraser rubs, 14 to 18 pixels right of and below the hot
+// spot, lies under the rubber end of an eraser held slanting, its paper
+// sleeve up to the right.
+QImage EraserPointer() {
+    return Binary(Draw(32, 32, [](QPainter& p) {
+        p.translate(16.5, 16.5);  // the middle of the rubbed square
+        p.rotate(-45);
+        p.setPen(Line(C(20, 20, 20), 1));
+        p.setBrush(C(250, 250, 250));
+        p.drawRect(QRectF(-5, -5.5, 10, 11));  // the rubber end
+        p.setBrush(C(40, 90, 200));
+        p.drawRect(QRectF(5, -5.5, 9, 11));  // the sleeve
+        p.setPen(Line(C(255, 255, 255), 1));
+        p.drawLine(QPointF(8, -3), QPointF(8, 3));
     }));
+}
+
+}  // namespace
+
+std::string EraserCursorIco() {
+    // A cursor file (an icon file whose directory gives the hot spot): one
+    // 32 x 32 image, 32 bits a pixel with alpha, and its AND mask.
+    const QImage art = EraserPointer();
     std::string ico;
     auto put16 = [&](unsigned v) { ico += static_cast<char>(v & 0xFF); ico += static_cast<char>((v >> 8) & 0xFF); };
     auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
     const unsigned xor_bytes = 32 * 32 * 4, and_bytes = 32 * 4;
-    put16(0); put16(1); put16(1);                       // icon directory, one image
+    put16(0); put16(2); put16(1);                       // cursor directory, one image
     ico += static_cast<char>(32); ico += static_cast<char>(32); ico += '\0'; ico += '\0';
-    put16(1); put16(32); put32(40 + xor_bytes + and_bytes); put32(6 + 16);
+    put16(kEraserHotSpotX); put16(kEraserHotSpotY); put32(40 + xor_bytes + and_bytes); put32(6 + 16);
     put32(40); put32(32); put32(64); put16(1); put16(32); put32(0); put32(xor_bytes + and_bytes);
     put32(0); put32(0); put32(0); put32(0);
     for (int y = 31; y >= 0; --y)

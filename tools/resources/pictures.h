@@ -46,7 +46,11 @@ platform::Surface ManualIcon();
 // The caret bitmap "caret.bmp" (2 x 16, white: the caret inverts what it
 // covers).
 platform::Surface Caret();
-// The eraser cursor "kesigomu.ico": a 32 x 32 icon file with transparency.
+// The eraser cursor "kesigomu.ico": a cursor file of one 32 x 32 image
+// with transparency and the hot spot at its top-left pixel, so that the
+// square the eraser rubs (14 to 18 pixels right of and below the hot spot)
+// lies under the picture's rubber end.
+constexpr int kEraserHotSpotX = 0, kEraserHotSpotY = 0;
 std::string EraserCursorIco();
 
 }  // namespace pictures

@@ -253,10 +253,12 @@ TEST(Metrics, TestLayoutOverridesTheScreenAndGivesTheFrames) {
     EXPECT_GE(sizable.Canvas().Width(), 463);  // the surface never shrinks
     bare.SetOuterSize(0, 0);                     // a zero-size window stays zero for the program
     EXPECT_EQ(bare.ClientSize(), QSize(0, 0));
-    bare.Show();                                 // and shows nothing on the screen
-    EXPECT_TRUE(bare.Visible());
-    EXPECT_FALSE(bare.Widget()->isVisible());
+    bare.Show();  // shows no pixel, yet stays a shown window: sizing it shows
+    EXPECT_TRUE(bare.Visible());  // nothing anew to the window manager
+    EXPECT_TRUE(bare.Widget()->isVisible());
     bare.SetOuterSize(200, 64);
+    EXPECT_TRUE(bare.Widget()->isVisible());
+    bare.SetOuterSize(0, 0);
     EXPECT_TRUE(bare.Widget()->isVisible());
 
     rt.SetMetrics(std::nullopt);

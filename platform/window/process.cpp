@@ -1,0 +1,32 @@
+#include "platform/window/process.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+constexpr const char* kShowStateVariable = "SCRIVAN_SHOW_STATE";
+constexpr const char* kNoActivate = "noactivate";
+}  // namespace
+
+bool StartProgram(const std::string& path, ShowState state) {
+    QProcess process;
+    process.setProgram(QString::fromStdString(path));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (state == ShowState::NoActivate)
+        env.insert(kShowStateVariable, kNoActivate);
+    else
+        env.remove(kShowStateVariable);
+    process.setProcessEnvironment(env);
+    return process.startDetached();
+}
+
+ShowState StartShowState() {
+    const char* s = std::getenv(kShowStateVariable);
+    return s && std::strcmp(s, kNoActivate) == 0 ? ShowState::NoActivate : ShowState::Normal;
+}
+
+}  // namespace platform
