@@ -90,6 +90,9 @@ void App::ShowMenuItemCaption() {
     caption.Cls();
     caption.Print(4, 4, shell_.menuCaption);
     caption.Canvas().FrameRect(0, 0, w - 1, h - 1, platform::kBlack);
+    // In front, also where it lies over the main window (which the writer
+    // may have clicked since); it takes no focus.
+    caption.BringToFront();
 }
 
 void App::ExecuteMenuCommand() {

@@ -113,11 +113,8 @@ void App::LoadForms() {
     for (int n : {1, 2, 4, 5, 6, 7, 8, 10, 12}) shell_.formHandles[static_cast<std::size_t>(n)] = FormAt(n).Handle();
     // The caption window of the command strip and the preview of a
     // registration are shown beside the window the writer works in and
-    // never take its focus (the information panel is set per use). The
-    // caption stays above the other windows: where the main window stands
-    // too far left it is placed over it.
+    // never take its focus (the information panel is set per use).
     FormAt(kForm6).SetTakesFocus(false);
-    FormAt(kForm6).SetTopmost(true);
     FormAt(kForm3).SetTakesFocus(false);
     platform::Form& main = FormAt(kMainForm);
     for (int i = 1; i <= 2; ++i) {

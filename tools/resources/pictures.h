@@ -7,7 +7,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "platform/window/cell_text.h"
 #include "platform/window/colour.h"
 #include "platform/window/surface.h"
 
@@ -33,6 +35,19 @@ struct ToolStripPlaces {
     static constexpr int kClearX = 293, kClearY = 4;  // 25 x 20
     static constexpr int kSaveX = 366, kSaveY = 3;    // where the save button bitmaps go
 };
+
+// A fixed text of a picture: the picture (resource name in capitals), the
+// UTF-8 text, its top-left corner, its style, and the edge of its box: its
+// pixels lie left of boxRight.
+struct PictureText {
+    std::string picture;
+    std::string text;
+    int x = 0, y = 0;
+    platform::TextStyle style;
+    int boxRight = 0;
+};
+// Every fixed text that the pictures draw, as they draw it.
+std::vector<PictureText> PictureTexts();
 
 // Bitmap resources of the application, by resource name in capitals
 // ("MENUBARP", "HOZONMSI", ...), plus the form icons "DSP", "INPUT",
