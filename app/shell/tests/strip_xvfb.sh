@@ -31,12 +31,7 @@ out="$4"
 mkdir -p "$(dirname "$out")"
 
 inkmoor_start "$program" $'open 1\nidle 5\n'
-main=$(find_window "認識結果") || fail "no main window appeared"
-sleep 0.5
-xdotool windowactivate --sync "$main"
-sleep 0.3
-read -r mx my < <(client_origin "$main")
-echo "main window's client area at $mx,$my"
+inkmoor_main
 # Screen point of cell (column, row) of the text page: the canvas is shown
 # from (-8, -8) right of the 40-pixel command strip.
 cell_x() { echo $((mx + 40 + 8 + 16 * $1 + 6)); }
@@ -66,14 +61,7 @@ sleep 0.3
 xdotool type --delay 60 b
 sleep 0.3
 
-# Row 3 copies to the clipboard; the two-option window (at screen 132, 174
-# as its description places it) offers text first.
-click_at $((mx + 17)) "$(icon_y 3)"
-sleep 0.8
-click_at $((132 + 80)) $((174 + 48))
-sleep 1
-xclip -selection clipboard -o -t UTF8_STRING >"$out-clipboard.txt" 2>/dev/null || fail "nothing on the clipboard"
-echo "clipboard:"; cat "$out-clipboard.txt"; echo
+copy_text_page "$out-clipboard.txt"
 got=$(tr -d '\r\000' <"$out-clipboard.txt" | tr '\n' '|')
 [ "$got" = "ａ　　　|　　　　|　　　ｂ|" ] ||
   fail "the clipboard holds \"$got\": the click after the hover did not move the text cursor"
