@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 
@@ -415,6 +416,9 @@ void Form::SetTakesFocus(bool on) {
     if (takes_focus_ == on) return;
     takes_focus_ = on;
     Widget()->setAttribute(Qt::WA_ShowWithoutActivating, !on);
+    // The attribute reaches a native window only when it is made: a window
+    // that exists already is told through its own property.
+    if (QWindow* native = Widget()->windowHandle()) native->setProperty("_q_showWithoutActivating", !on);
     Widget()->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     ApplyFlags();
 }
