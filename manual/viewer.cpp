@@ -6,6 +6,7 @@
 
 #include "platform/window/bitmap_resource.h"
 #include "platform/window/message_box.h"
+#include "platform/window/process.h"
 #include "platform/window/runtime_error.h"
 
 namespace manual {
@@ -71,7 +72,12 @@ void ManualViewer::Start() {
     DrawToc();
 
     main_->Canvas().Blit(upper_, 0, 0, kPageSide, kPageSide, kPageAreaX, 0);
-    main_->Show();
+    // Started by the application's help, the manual comes up beside it and
+    // leaves the application's window active.
+    if (platform::StartShowState() == platform::ShowState::NoActivate)
+        main_->ShowWithoutActivating();
+    else
+        main_->Show();
     strip_position_ = 0;
     held_page_ = 0;
     page_offset_ = 0;

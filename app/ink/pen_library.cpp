@@ -19,7 +19,7 @@ void PenLibrary::SetPath(std::string nativePath) {
 }
 
 void PenLibrary::Unload() {
-    open_ = close_ = getData_ = upLoad_ = erase_ = nullptr;
+    open_ = close_ = getData_ = upLoad_ = erase_ = lastError_ = nullptr;
     library_.Close();
 }
 
@@ -49,5 +49,14 @@ std::int32_t PenLibrary::GetData(std::int16_t* status, std::int16_t* x, std::int
 std::int32_t PenLibrary::UpLoad() { return reinterpret_cast<VoidFn>(Bind("DigitalPen_UpLoad", upLoad_))(); }
 
 std::int32_t PenLibrary::Erase() { return reinterpret_cast<VoidFn>(Bind("DigitalPen_Erase", erase_))(); }
+
+std::string PenLibrary::LastError() {
+    using LastErrorFn = const char* (*)();
+    if (!library_.IsOpen()) return {};
+    if (!lastError_) lastError_ = library_.Symbol("DigitalPen_LastError");
+    if (!lastError_) return {};
+    const char* reason = reinterpret_cast<LastErrorFn>(lastError_)();
+    return reason ? reason : "";
+}
 
 }  // namespace inkmoor::ink

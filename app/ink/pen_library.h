@@ -34,6 +34,10 @@ public:
     std::int32_t GetData(std::int16_t* status, std::int16_t* x, std::int16_t* y);
     std::int32_t UpLoad();
     std::int32_t Erase();
+    // Why the last call failed, as the library says it (our stand-in's
+    // DigitalPen_LastError); empty when it gives no reason or has no such
+    // function. Never raises.
+    std::string LastError();
 
     // Number of Close calls made through this binding (for checks of the
     // shutdown path).
@@ -52,6 +56,7 @@ private:
     void* getData_ = nullptr;
     void* upLoad_ = nullptr;
     void* erase_ = nullptr;
+    void* lastError_ = nullptr;
     int closeCalls_ = 0;
 };
 

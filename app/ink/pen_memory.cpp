@@ -43,6 +43,13 @@ std::int32_t BusyPenCall(InkEnv& env, const char* title, const char* line, Call 
     return call();
 }
 
+// The text of a failed pen call's box: its message and, on a line of its
+// own, the reason the pen library gives, when it gives one.
+std::string WithPenReason(InkEnv& env, const std::string& text) {
+    const std::string reason = env.pen.LastError();
+    return reason.empty() ? text : text + "\n\n" + reason;
+}
+
 const char* UploadResultText(std::int32_t result) {
     switch (result) {
         case -1: return "同期ライブラリの初期化に失敗しました。";
@@ -151,7 +158,7 @@ void EraseMemoryUnit(InkState& ink, InkEnv& env) {
         }
     }
     env.mesBox.Hide();
-    if (env.libResult != 1) StopBox(env, "メモリ消去エラー", env.msgText);
+    if (env.libResult != 1) StopBox(env, "メモリ消去エラー", WithPenReason(env, env.msgText));
 }
 
 void UploadPenMemory(InkState& ink, InkEnv& env) {
@@ -170,7 +177,7 @@ void UploadPenMemory(InkState& ink, InkEnv& env) {
     }
     env.mesBox.Hide();
     if (env.libResult != 1) {
-        StopBox(env, kUploadErrorTitle, env.msgText);
+        StopBox(env, kUploadErrorTitle, WithPenReason(env, env.msgText));
         return;
     }
     // The whole file is read and its counts checked before any page is made;

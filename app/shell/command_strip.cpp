@@ -2,15 +2,13 @@
 // tracked by hand (a highlighted square and a caption window FORM6 while the
 // pointer rests on one), and the command each icon runs when clicked (copy,
 // save and the full view of the ink are in export_commands.cpp).
-#include <QFile>
-#include <QProcess>
-
 #include <array>
 
 #include "ink/ink.h"
 #include "ink/page_canvas.h"
 #include "platform/window/cell_text.h"
 #include "platform/window/message_box.h"
+#include "platform/window/process.h"
 #include "shell/app.h"
 #include "shell/frame_edges.h"
 #include "textpage/textpage.h"
@@ -23,9 +21,6 @@ constexpr platform::ColorRef kStripNormal = 0xD8E9EC;
 constexpr platform::ColorRef kStripHighlight = 0xFEFEFE;
 constexpr platform::ColorRef kStripPressed = 0xD8D8D8;
 constexpr int kMenuRows = 10;
-constexpr int kToggleIconY = 204;  // row 7's icon
-constexpr int kBitmapEraserIcon = 27;
-constexpr int kBitmapDrawIcon = 28;
 constexpr int kBitmapDeviceIcons = 34;
 
 constexpr std::array<const char*, kMenuRows> kCaptions = {
@@ -94,6 +89,9 @@ void App::ShowMenuItemCaption() {
     caption.Cls();
     caption.Print(4, 4, shell_.menuCaption);
     caption.Canvas().FrameRect(0, 0, w - 1, h - 1, platform::kBlack);
+    // In front, also where it lies over the main window (which the writer
+    // may have clicked since); it takes no focus.
+    caption.BringToFront();
 }
 
 void App::ExecuteMenuCommand() {
@@ -157,29 +155,21 @@ void App::ClearTextPage() {
 }
 
 void App::ToggleEraser() {
-    platform::Form& main = FormAt(kMainForm);
-    platform::Surface& strip = shell_.pictures[1]->Canvas();
-    if (main.Cursor() == platform::CursorShape::Custom) {
-        main.SetCursor(platform::CursorShape::Arrow);
-        strip.Blit(shell_.bitmaps[kBitmapEraserIcon], 8, kToggleIconY);
-    } else {
-        main.SetCursor(shell_.eraserCursor);
-        strip.Blit(shell_.bitmaps[kBitmapDrawIcon], 8, kToggleIconY);
-    }
+    textpage::SetEraserMode(*text_env_, FormAt(kMainForm).Cursor() != platform::CursorShape::Custom);
     text_.bypassFocusCheck = 1;
 }
 
 void App::StartManualViewer() {
-    // Started by its path, without a shell, and left running on its own.
+    // Started by its path, without a shell, and left running on its own;
+    // its window comes up without taking the focus from ours.
     const std::string path = folders_.program + "inkmoormanual";
-    QProcess viewer;
-    viewer.setProgram(QFile::decodeName(path.c_str()));
-    if (viewer.startDetached()) return;
+    std::string reason;
+    if (platform::StartProgram(path, platform::ShowState::NoActivate, &reason)) return;
     // Said in a box, and the program goes on: the text page and the
     // handwriting are still there to be saved.
     shell_.msgAnswer = static_cast<std::uint8_t>(platform::ShowMessageBox(
-        {std::string(kManualStartFailedText) + "\n" + path + "\n" + viewer.errorString().toStdString(),
-         kManualStartFailedTitle, platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
+        {std::string(kManualStartFailedText) + "\n" + path + "\n" + reason, kManualStartFailedTitle,
+         platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
 }
 
 }  // namespace inkmoor::shell

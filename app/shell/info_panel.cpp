@@ -28,6 +28,8 @@ void App::ShowInfoPanel() {
     panel.Print(60, 16 + shell_.infoLine1Offset, shell_.infoLine1);
     panel.Print(60, 36, shell_.infoLine2);
     panel.Canvas().Blit(shell_.bitmaps[4], 10, 13);
+    // A notice: the window the writer works in keeps the focus.
+    panel.SetTakesFocus(false);
     panel.Show();
 }
 

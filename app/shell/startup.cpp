@@ -107,6 +107,11 @@ void App::LoadForms() {
         shell_.forms[static_cast<std::size_t>(entry.index)] = &form;
     }
     for (int n : {1, 2, 4, 5, 6, 7, 8, 10, 12}) shell_.formHandles[static_cast<std::size_t>(n)] = FormAt(n).Handle();
+    // The caption window of the command strip and the preview of a
+    // registration are shown beside the window the writer works in and
+    // never take its focus (the information panel is set per use).
+    FormAt(kForm6).SetTakesFocus(false);
+    FormAt(kForm3).SetTakesFocus(false);
     platform::Form& main = FormAt(kMainForm);
     for (int i = 1; i <= 2; ++i) {
         shell_.pictures[static_cast<std::size_t>(i)] = &main.ControlNamed("picture" + std::to_string(i));
@@ -392,6 +397,7 @@ void App::BuildEnvironments() {
                                           FormAt(kMainForm),
                                           FormAt(kForm2),
                                           *shell_.pictures[2],
+                                          *shell_.pictures[1],
                                           FormAt(kMesBox),
                                           shell_.bitmaps,
                                           shell_.mainClientWidth,

@@ -55,6 +55,7 @@ CharDialogAnswer AskPatternCharacter(TextEnv& env) {
     // A close of the dialog is its cancel button; a close request of the
     // main window waits until the dialog is answered.
     platform::AnswerWait wait(env.runtime, panel);
+    panel.SetTakesFocus(true);  // as the information panel it took none
     panel.Show();
     // The field takes the keys and the input method's text itself.
     edit.SetFocus();

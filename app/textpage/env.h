@@ -25,6 +25,8 @@ enum BitmapIndex : int {
     kBitmapTextCanvas = 1,      // 1200 x 1200
     kBitmapViewBackground = 7,  // (mainClientWidth - 40) x mainClientHeight, white
     kBitmapPaperSwatch = 9,     // 32 x 32 of the paper colour
+    kBitmapEraserIcon = 27,     // the command strip's row 7 offering the eraser
+    kBitmapDrawIcon = 28,       // and offering drawing
 };
 
 inline constexpr int kStripWidth = 40;  // the command strip at the main window's left edge
@@ -40,6 +42,7 @@ struct TextEnv {
     platform::Form& mainForm;     // MAINFORM
     platform::Form& form2;        // FORM2, where the selection frame is drawn
     platform::Control& picture2;  // the page browser, hidden by a press on the text page
+    platform::Control& commandStrip;  // PICTURE1, whose row 7 names the draw/eraser mode
     platform::Form& mesBox;       // the information panel, likewise
     std::vector<platform::Surface>& bitmaps;
     const std::int32_t& mainClientWidth;

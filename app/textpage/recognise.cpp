@@ -9,6 +9,7 @@
 
 #include "ink/ink.h"
 #include "platform/window/message_box.h"
+#include "textpage/textpage.h"
 
 namespace inkmoor::textpage {
 
@@ -148,7 +149,7 @@ void RecognisePage(TextPageState& text, TextEnv& env, ink::InkState& ink) {
     }
     if (env.debugTrace == 1) return;
 
-    env.mainForm.SetCursor(platform::CursorShape::Arrow);
+    SetEraserMode(env, false);
     env.form2.SetCursor(platform::CursorShape::Busy);
     env.picture2.Hide();
     env.mainForm.HideCaret();

@@ -67,6 +67,16 @@ void PanTextPage(TextPageState& text, TextEnv& env) {
     UpdateCaret(text, env);
 }
 
+void SetEraserMode(TextEnv& env, bool eraser) {
+    constexpr int kToggleIconX = 8, kToggleIconY = 204;  // row 7's icon
+    if (eraser)
+        env.mainForm.SetCursor(env.eraserCursor);
+    else
+        env.mainForm.SetCursor(platform::CursorShape::Arrow);
+    const auto icon = static_cast<std::size_t>(eraser ? kBitmapDrawIcon : kBitmapEraserIcon);
+    if (icon < env.bitmaps.size()) env.commandStrip.Canvas().Blit(env.bitmaps[icon], kToggleIconX, kToggleIconY);
+}
+
 void UpdateCaret(TextPageState& text, TextEnv& env) {
     text.caretX = text.textCursorX - text.textScrollX + kStripWidth;
     text.caretY = text.textCursorY - text.textScrollY;

@@ -27,6 +27,11 @@ void PanTextPage(TextPageState& text, TextEnv& env);
 // Caret position from the text cursor and the scroll; focus to the main
 // window; the caret shown there.
 void UpdateCaret(TextPageState& text, TextEnv& env);
+
+// The draw/eraser mode: MAINFORM's pointer (the eraser cursor in eraser
+// mode, the arrow otherwise) and, kept in step with it, the icon of row 7
+// of the command strip, which offers the other mode.
+void SetEraserMode(TextEnv& env, bool eraser);
 // The pointer over the main window: returns at once unless a button is down
 // there (false); otherwise applies the focus rule, then a left press (a
 // click moves the text cursor to the clicked cell, a drag draws ink or

@@ -45,7 +45,15 @@ std::string FreeTypeError(FT_Error error) {
 
 }  // namespace
 
-CellFont::CellFont(const std::string& path) : face_(std::make_unique<Face>()) {
+CellFace CellFaceFor(std::string_view fontName) {
+    const QString name = QString::fromUtf8(fontName.data(), static_cast<qsizetype>(fontName.size())).toLower();
+    if (name == QLatin1String("ms ui gothic")) return CellFace::UIGothic;
+    if (name == QString::fromUtf8("ｍｓ ｐゴシック") || name == QLatin1String("ms pgothic")) return CellFace::PGothic;
+    return CellFace::Gothic;
+}
+
+CellFont::CellFont(const std::string& path, bool proportional, double widthScale)
+    : face_(std::make_unique<Face>()), proportional_(proportional), widthScale_(widthScale) {
     if (const FT_Error e = FT_Init_FreeType(&face_->library); e != 0)
         throw RuntimeError("cannot start the font renderer: " + FreeTypeError(e));
     if (const FT_Error e = FT_New_Face(face_->library, path.c_str(), 0, &face_->face); e != 0)
@@ -73,13 +81,46 @@ CellFont& CellFont::Shared() {
     return font;
 }
 
+namespace {
+
+// IPA PGothic beside the fixed IPA Gothic; the fixed font's own file where
+// a font was named or IPA PGothic is not there.
+std::string ProportionalPath() {
+    const std::string fixed = CellFont::SharedPath();
+    if (const char* env = std::getenv("SCRIVAN_CELL_FONT"); env && *env) return fixed;
+    std::error_code ec;
+    const auto beside = std::filesystem::path(fixed).parent_path() / "ipagp.ttf";
+    if (std::filesystem::exists(beside, ec)) return beside.string();
+    const std::string debian = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+    return std::filesystem::exists(debian, ec) ? debian : fixed;
+}
+
+}  // namespace
+
+CellFont& CellFont::For(CellFace face) {
+    switch (face) {
+        case CellFace::PGothic: {
+            static CellFont font(ProportionalPath(), true);
+            return font;
+        }
+        case CellFace::UIGothic: {
+            static CellFont font(ProportionalPath(), true, kUiGothicWidthPercent / 100.0);
+            return font;
+        }
+        case CellFace::Gothic: break;
+    }
+    return Shared();
+}
+
 bool CellFont::IsHalfWidth(char32_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }
 
 int CellFont::Advance(char32_t c, const TextStyle& style) {
-    return (IsHalfWidth(c) ? style.size / 2 : style.size) + (style.bold ? 1 : 0);
+    const int bold = style.bold ? 1 : 0;
+    if (proportional_) return GlyphFor(c, style.size).advance + bold;
+    return (IsHalfWidth(c) ? style.size / 2 : style.size) + bold;
 }
 
-int CellFont::TextWidth(std::string_view utf8, const TextStyle& style) {
+int CellFont::Width(std::string_view utf8, const TextStyle& style) {
     int w = 0;
     for (char32_t c : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4())
         w += Advance(c, style);
@@ -98,9 +139,12 @@ const CellFont::Glyph& CellFont::GlyphFor(char32_t c, int size) {
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     Glyph g;
     FT_Face f = face_->face;
-    if (FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(size)) != 0 ||
-        FT_Load_Char(f, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+    const FT_F26Dot6 height = static_cast<FT_F26Dot6>(size) * 64;
+    const auto width = static_cast<FT_F26Dot6>(static_cast<double>(height) * widthScale_ + 0.5);
+    // 72 dots an inch: a point is a pixel.
+    if (FT_Set_Char_Size(f, width, height, 72, 72) != 0 || FT_Load_Char(f, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
         throw RuntimeError("cannot render a character");
+    g.advance = static_cast<int>((f->glyph->advance.x + 32) >> 6);
     const FT_Bitmap& bm = f->glyph->bitmap;
     g.left = f->glyph->bitmap_left;
     g.top = f->glyph->bitmap_top;

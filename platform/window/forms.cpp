@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cctype>
 
@@ -56,11 +57,13 @@ void Window::Attach(QWidget* widget) {
 
 void Window::SetFontName(std::string face) {
     font_name_ = std::move(face);
+    font_.face = CellFaceFor(font_name_);
     ApplyFont();
 }
 
 void Window::SetFont(const FontSpec& f) {
     font_name_ = f.name;
+    font_.face = CellFaceFor(font_name_);
     font_.size = f.size;
     font_.bold = f.bold;
     ApplyFont();
@@ -77,17 +80,22 @@ void Window::SetFontBold(bool bold) {
 }
 
 void Window::ApplyFont() {
-    // The standard controls draw their own text in the window system's font;
+    // The standard controls draw their own text in the window system's font,
+    // in the IPA face that stands for the name as in the cell font;
     // surfaces take text in the cell font through Print.
     if (!widget_ || dynamic_cast<SurfaceWidget*>(widget_)) return;
     QFont f = widget_->font();
-    if (!font_name_.empty()) f.setFamily(QString::fromStdString(font_name_));
+    if (!font_name_.empty()) {
+        f.setFamilies({font_.face == CellFace::Gothic ? QStringLiteral("IPAGothic") : QStringLiteral("IPAPGothic"),
+                       QString::fromStdString(font_name_)});
+        f.setStretch(font_.face == CellFace::UIGothic ? kUiGothicWidthPercent : QFont::Unstretched);
+    }
     if (font_.size > 0) f.setPixelSize(font_.size);
     f.setBold(font_.bold);
     widget_->setFont(f);
 }
 
-int Window::Print(int x, int y, std::string_view utf8) { return CellFont::Shared().Draw(canvas_, x, y, utf8, font_); }
+int Window::Print(int x, int y, std::string_view utf8) { return CellFont::DrawText(canvas_, x, y, utf8, font_); }
 
 void Window::SetCursor(CursorShape shape) {
     cursor_ = shape;
@@ -340,6 +348,7 @@ void Form::ApplyFlags() {
         flags |= Qt::FramelessWindowHint;
     }
     if (topmost_) flags |= Qt::WindowStaysOnTopHint;
+    if (!takes_focus_) flags |= Qt::WindowDoesNotAcceptFocus;
     const bool shown = Widget()->isVisible();
     Widget()->setWindowFlags(flags);
     if (shown) Widget()->show();  // changing the flags hides a window
@@ -356,10 +365,22 @@ void Form::ResizeClient(QSize client) {
         Widget()->setFixedSize(real);
     }
     Canvas().EnsureSize(real.width(), real.height());
+    // A shown window keeps its place on the screen while it has no size:
+    // showing it again would be a new window to the window manager.
+    ApplyShape();
+    if (shown_ && !Widget()->isVisible()) Widget()->show();
+}
+
+void Form::ApplyShape() {
+    // Headless window systems keep no shapes (and say so); the region is
+    // still the window's for RegionContains and the pointer.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     if (client_.isEmpty())
-        Widget()->hide();
-    else if (shown_ && !Widget()->isVisible())
-        Widget()->show();
+        Widget()->setMask(QRegion(1, 1, 1, 1));  // wholly outside the 1 x 1 window: no pixel shows
+    else if (region_.isEmpty())
+        Widget()->clearMask();
+    else
+        Widget()->setMask(region_.translated(-offset_));
 }
 
 Control& Form::ControlAt(int index) { return WindowAt(controls_, index, "control"); }
@@ -368,12 +389,15 @@ Control& Form::ControlNamed(std::string_view name) {
     return WindowNamed(controls_, name, "control " + std::string(name) + " on " + Name());
 }
 
-// A window of no size is shown as nothing at all: the program sees it
-// visible, the screen does not.
 void Form::Show() {
     closed_ = false;
     shown_ = true;
-    if (!client_.isEmpty()) Widget()->show();
+    Widget()->show();
+}
+
+void Form::ShowWithoutActivating() {
+    Widget()->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    Show();
 }
 
 void Form::Hide() {
@@ -385,7 +409,18 @@ bool Form::Visible() const { return client_.isEmpty() ? shown_ : Widget()->isVis
 
 void Form::BringToFront() {
     Widget()->raise();
-    Widget()->activateWindow();
+    if (takes_focus_) Widget()->activateWindow();
+}
+
+void Form::SetTakesFocus(bool on) {
+    if (takes_focus_ == on) return;
+    takes_focus_ = on;
+    Widget()->setAttribute(Qt::WA_ShowWithoutActivating, !on);
+    // The attribute reaches a native window only when it is made: a window
+    // that exists already is told through its own property.
+    if (QWindow* native = Widget()->windowHandle()) native->setProperty("_q_showWithoutActivating", !on);
+    Widget()->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+    ApplyFlags();
 }
 
 void Form::SetCaption(std::string_view utf8) {
@@ -432,13 +467,7 @@ bool Form::HandleClose() {
 
 void Form::SetRegion(const std::vector<QPoint>& polygon) {
     region_ = polygon.empty() ? QRegion() : QRegion(QPolygon(QList<QPoint>(polygon.begin(), polygon.end())), Qt::OddEvenFill);
-    // Headless window systems keep no shapes (and say so); the region is
-    // still the window's for RegionContains and the pointer.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-    if (region_.isEmpty())
-        Widget()->clearMask();
-    else
-        Widget()->setMask(region_.translated(-offset_));
+    ApplyShape();
 }
 
 bool Form::RegionContains(QPoint outer) const {

@@ -401,40 +401,31 @@ ColorRef StripGradient(int y) {
     return Rgb(v, v, v + 4);
 }
 
-const TextStyle kCaption{10, false, Rgb(255, 255, 255)};
-
-void Caption(Surface& s, int x, const char* text, const TextStyle& style = kCaption) {
-    CellFont::Shared().Draw(s, x, 9, text, style);
+// Draws the fixed texts of one picture (see PictureTexts).
+void DrawTexts(Surface& s, std::string_view picture) {
+    for (const PictureText& t : PictureTexts())
+        if (t.picture == picture) CellFont::DrawText(s, t.x, t.y, t.text, t.style);
 }
 
 Surface SaveButton(bool active) {
     Surface s(46, 20);
     for (int y = 0; y < 20; ++y) s.FillRect(QRect(0, y, 46, 1), StripGradient(y + ToolStripPlaces::kSaveY));
     PutDrawn(s, SavePicture(active), 0, 0);
-    TextStyle style = kCaption;
-    if (!active) style.color = Rgb(170, 170, 170);
-    CellFont::Shared().Draw(s, 23, 9 - ToolStripPlaces::kSaveY, "保存", style);
+    DrawTexts(s, active ? "HOZONMSI" : "HOZONMNI");
     return s;
 }
-
-const TextStyle kLetterR{17, true, Rgb(255, 0, 0)};
 
 Surface ToolStrip() {
     using P = ToolStripPlaces;
     Surface s(1024, 28);
     for (int y = 0; y < 28; ++y) s.FillRect(QRect(0, y, 1024, 1), StripGradient(y));
     s.DiscBlit(RecogniseDisc(), P::kRecogniseDiscX, P::kRecogniseDiscY);
-    CellFont::Shared().Draw(s, P::kRecogniseDiscX + 5, P::kRecogniseDiscY, "R", kLetterR);
-    Caption(s, 27, "認識");
     PutDrawn(s, CopyPicture(), P::kCopyX, P::kCopyY);
-    Caption(s, 82, "コピー");
     s.DiscBlit(RotateDisc(), P::kRotateX + 2, P::kRotateY + 2);
     PutDrawn(s, RotateArrow(), P::kRotateX, P::kRotateY);
-    Caption(s, 145, "回転");
     PutDrawn(s, ClickDragPicture(), P::kClickDragX, P::kClickDragY);
-    Caption(s, 198, "クリック&ドラッグ");
     PutDrawn(s, ClearPicture(), P::kClearX, P::kClearY);
-    Caption(s, 319, "クリアー", TextStyle{9, false, kCaption.color});
+    DrawTexts(s, "MENUBARQ");  // the letter on the recognise disc and the buttons' labels
     s.Blit(SaveButton(false), P::kSaveX, P::kSaveY);
     return s;
 }
@@ -490,13 +481,13 @@ void TabletArt(QPainter& p, double w) {
     p.drawRect(QRectF(4.5, w * 0.3 + 3, w - 9, w * 0.55 - 6));
 }
 
-Surface TabLabel(const char* text, bool selected) {
+Surface TabLabel(const std::string& name, bool selected) {
     Surface s(180, 15, selected ? Rgb(40, 90, 190) : Rgb(225, 225, 220));
     const ColorRef edge = selected ? Rgb(20, 50, 130) : Rgb(160, 160, 155);
     s.FillRect(QRect(0, 14, 180, 1), edge);
     s.FillRect(QRect(0, 0, 1, 15), edge);
     s.FillRect(QRect(179, 0, 1, 15), edge);
-    CellFont::Shared().Draw(s, 6, 1, text, TextStyle{12, selected, selected ? Rgb(255, 255, 255) : Rgb(30, 30, 30)});
+    DrawTexts(s, name);
     return s;
 }
 
@@ -530,20 +521,48 @@ Surface TwoOptionFrame() {
                                  p.drawRoundedRect(QRectF(131.5, 111.5, 71, 14), 2, 2);
                              }),
                         kStripBack);
-    CellFont::Shared().Draw(s, 149, 112, "閉じる", TextStyle{12, false, Rgb(0, 0, 0)});
+    DrawTexts(s, "TOLMO");
     return s;
 }
 
 Surface Splash() {
     Surface s = Gradient(306, 64, Rgb(20, 50, 130), Rgb(110, 160, 230));
-    CellFont::Shared().Draw(s, 16, 8, "Inkmoor", TextStyle{32, true, Rgb(255, 255, 255)});
-    CellFont::Shared().Draw(s, 18, 44, "手書き文字認識 ・ 起動中", TextStyle{14, false, Rgb(230, 240, 255)});
+    DrawTexts(s, "JYUNB");
     return s;
 }
 
 Surface FormIcon(const std::function<void(QPainter&)>& paint) { return Icon(32, 32, Rgb(240, 240, 240), paint); }
 
 }  // namespace
+
+std::vector<PictureText> PictureTexts() {
+    using P = ToolStripPlaces;
+    const TextStyle caption{10, false, Rgb(255, 255, 255)};
+    // The tool strip's labels end before the next button's range begins
+    // (the ranges that its tracking uses: 4-49, 60-111, 118-165, 176-282,
+    // 293-355, 366-411).
+    std::vector<PictureText> texts = {
+        {"MENUBARQ", "R", P::kRecogniseDiscX + 5, P::kRecogniseDiscY, {17, true, Rgb(255, 0, 0)}, 27},
+        {"MENUBARQ", "認識", 27, 9, caption, 50},
+        {"MENUBARQ", "コピー", 82, 9, caption, 112},
+        {"MENUBARQ", "回転", 145, 9, caption, 166},
+        {"MENUBARQ", "クリック&ドラッグ", 198, 9, caption, 283},
+        {"MENUBARQ", "クリアー", 319, 9, {9, false, caption.color}, 356},
+        {"HOZONMSI", "保存", 23, 9 - P::kSaveY, caption, 46},
+        {"HOZONMNI", "保存", 23, 9 - P::kSaveY, {10, false, Rgb(170, 170, 170)}, 46},
+        {"TOLMO", "閉じる", 149, 112, {12, false, Rgb(0, 0, 0)}, 202},  // inside its button
+        {"JYUNB", "Inkmoor", 16, 8, {32, true, Rgb(255, 255, 255)}, 306},
+        {"JYUNB", "手書き文字認識 ・ 起動中", 18, 44, {14, false, Rgb(230, 240, 255)}, 306},
+    };
+    // The page browser's tab labels, 180 pixels wide with a 1-pixel edge.
+    const char* const labels[4][2] = {
+        {"AIRPEN", "airpen"}, {"TECHNOT", "TechNote"}, {"WACOM", "タブレット"}, {"AIRPENT", "airpen タブレット"}};
+    for (const auto& l : labels) {
+        texts.push_back({std::string(l[0]) + "1", l[1], 6, 1, {12, false, Rgb(30, 30, 30)}, 179});
+        texts.push_back({std::string(l[0]) + "2", l[1], 6, 1, {12, true, Rgb(255, 255, 255)}, 179});
+    }
+    return texts;
+}
 
 std::map<std::string, Surface> AppBitmaps() {
     std::map<std::string, Surface> out;
@@ -570,11 +589,9 @@ std::map<std::string, Surface> AppBitmaps() {
         p.rotate(30);
         Pen(p, 14, C(40, 90, 200));
     });
-    const char* const labels[4][2] = {
-        {"AIRPEN", "airpen"}, {"TECHNOT", "TechNote"}, {"WACOM", "タブレット"}, {"AIRPENT", "airpen タブレット"}};
-    for (const auto& l : labels) {
-        out[std::string(l[0]) + "1"] = TabLabel(l[1], false);
-        out[std::string(l[0]) + "2"] = TabLabel(l[1], true);
+    for (const char* tab : {"AIRPEN", "TECHNOT", "WACOM", "AIRPENT"}) {
+        out[std::string(tab) + "1"] = TabLabel(std::string(tab) + "1", false);
+        out[std::string(tab) + "2"] = TabLabel(std::string(tab) + "2", true);
     }
     out["AIRPENM"] = Icon(20, 20, kStripBack, [](QPainter& p) { AirpenArt(p, 20.0 / 24.0); });
     out["TECHNOTM"] = Icon(20, 20, kStripBack, [](QPainter& p) { PadArt(p, QRectF(2.5, 0.5, 15, 19), C(90, 90, 100)); });
@@ -683,19 +700,39 @@ Surface ManualIcon() {
 
 Surface Caret() { return Surface(2, 16, Rgb(255, 255, 255)); }
 
-std::string EraserCursorIco() {
-    // One 32 x 32 image, 32 bits a pixel with alpha, and its AND mask.
-    const QImage art = Binary(Draw(32, 32, [](QPainter& p) {
-        p.scale(1.5, 1.5);
-        Kesigomu(p);
+namespace {
+
+// The eraser pointer: the hot spot is the picture's top-left pixel, and the
+// square that the eraser rubs, 14 to 18 pixels right of and below the hot
+// spot, lies under the rubber end of an eraser held slanting, its paper
+// sleeve up to the right.
+QImage EraserPointer() {
+    return Binary(Draw(32, 32, [](QPainter& p) {
+        p.translate(16.5, 16.5);  // the middle of the rubbed square
+        p.rotate(-45);
+        p.setPen(Line(C(20, 20, 20), 1));
+        p.setBrush(C(250, 250, 250));
+        p.drawRect(QRectF(-5, -5.5, 10, 11));  // the rubber end
+        p.setBrush(C(40, 90, 200));
+        p.drawRect(QRectF(5, -5.5, 9, 11));  // the sleeve
+        p.setPen(Line(C(255, 255, 255), 1));
+        p.drawLine(QPointF(8, -3), QPointF(8, 3));
     }));
+}
+
+}  // namespace
+
+std::string EraserCursorIco() {
+    // A cursor file (an icon file whose directory gives the hot spot): one
+    // 32 x 32 image, 32 bits a pixel with alpha, and its AND mask.
+    const QImage art = EraserPointer();
     std::string ico;
     auto put16 = [&](unsigned v) { ico += static_cast<char>(v & 0xFF); ico += static_cast<char>((v >> 8) & 0xFF); };
     auto put32 = [&](unsigned v) { put16(v & 0xFFFF); put16(v >> 16); };
     const unsigned xor_bytes = 32 * 32 * 4, and_bytes = 32 * 4;
-    put16(0); put16(1); put16(1);                       // icon directory, one image
+    put16(0); put16(2); put16(1);                       // cursor directory, one image
     ico += static_cast<char>(32); ico += static_cast<char>(32); ico += '\0'; ico += '\0';
-    put16(1); put16(32); put32(40 + xor_bytes + and_bytes); put32(6 + 16);
+    put16(kEraserHotSpotX); put16(kEraserHotSpotY); put32(40 + xor_bytes + and_bytes); put32(6 + 16);
     put32(40); put32(32); put32(64); put16(1); put16(32); put32(0); put32(xor_bytes + and_bytes);
     put32(0); put32(0); put32(0); put32(0);
     for (int y = 31; y >= 0; --y)

@@ -7,7 +7,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "platform/window/cell_text.h"
 #include "platform/window/colour.h"
 #include "platform/window/surface.h"
 
@@ -34,6 +36,19 @@ struct ToolStripPlaces {
     static constexpr int kSaveX = 366, kSaveY = 3;    // where the save button bitmaps go
 };
 
+// A fixed text of a picture: the picture (resource name in capitals), the
+// UTF-8 text, its top-left corner, its style, and the edge of its box: its
+// pixels lie left of boxRight.
+struct PictureText {
+    std::string picture;
+    std::string text;
+    int x = 0, y = 0;
+    platform::TextStyle style;
+    int boxRight = 0;
+};
+// Every fixed text that the pictures draw, as they draw it.
+std::vector<PictureText> PictureTexts();
+
 // Bitmap resources of the application, by resource name in capitals
 // ("MENUBARP", "HOZONMSI", ...), plus the form icons "DSP", "INPUT",
 // "ICHIRAN1".
@@ -46,7 +61,11 @@ platform::Surface ManualIcon();
 // The caret bitmap "caret.bmp" (2 x 16, white: the caret inverts what it
 // covers).
 platform::Surface Caret();
-// The eraser cursor "kesigomu.ico": a 32 x 32 icon file with transparency.
+// The eraser cursor "kesigomu.ico": a cursor file of one 32 x 32 image
+// with transparency and the hot spot at its top-left pixel, so that the
+// square the eraser rubs (14 to 18 pixels right of and below the hot spot)
+// lies under the picture's rubber end.
+constexpr int kEraserHotSpotX = 0, kEraserHotSpotY = 0;
 std::string EraserCursorIco();
 
 }  // namespace pictures

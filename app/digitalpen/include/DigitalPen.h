@@ -26,6 +26,10 @@ DIGITALPEN_EXPORT int32_t DigitalPen_GetData(int16_t* status, int16_t* x, int16_
 DIGITALPEN_EXPORT int32_t DigitalPen_UpLoad(void);
 /* 1: every page of the memory unit erased; -2, -7, -8: failure. */
 DIGITALPEN_EXPORT int32_t DigitalPen_Erase(void);
+/* Not in the airpen's library, which its callers must allow for: the
+ * reason for the last call that failed, one UTF-8 line ("" when the last
+ * call did not fail), valid until the next call. */
+DIGITALPEN_EXPORT const char* DigitalPen_LastError(void);
 
 #ifdef __cplusplus
 }

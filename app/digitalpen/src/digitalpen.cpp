@@ -25,11 +25,18 @@ struct Pen {
     std::optional<digitalpen::Player> player;
     std::filesystem::path scenarioFolder;
     bool open = false;
+    std::string lastError;
 };
 
 Pen& ThePen() {
     static Pen pen;
     return pen;
+}
+
+// A failure's reason: on standard error, and kept for DigitalPen_LastError.
+void Failed(const std::string& reason) {
+    std::fprintf(stderr, "DigitalPen: %s\n", reason.c_str());
+    ThePen().lastError = reason;
 }
 
 }  // namespace
@@ -40,11 +47,12 @@ int32_t DigitalPen_Open(int32_t /*window*/) {
     Pen& pen = ThePen();
     pen.open = false;
     pen.player.reset();
+    pen.lastError.clear();
     const char* name = std::getenv("DIGITALPEN_SCENARIO");
     if (name == nullptr || *name == '\0') return kNotConnected;
     std::ifstream in(name, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "DigitalPen: %s: cannot read the scenario\n", name);
+        Failed(std::string(name) + ": cannot read the scenario");
         return kNotUsable;
     }
     std::ostringstream text;
@@ -52,7 +60,7 @@ int32_t DigitalPen_Open(int32_t /*window*/) {
     std::string error;
     auto scenario = digitalpen::ParseScenario(text.str(), &error);
     if (!scenario) {
-        std::fprintf(stderr, "DigitalPen: %s: %s\n", name, error.c_str());
+        Failed(std::string(name) + ": " + error);
         return kNotUsable;
     }
     pen.scenarioFolder = std::filesystem::path(name).parent_path();
@@ -80,6 +88,7 @@ int32_t DigitalPen_GetData(int16_t* status, int16_t* x, int16_t* y) {
 
 int32_t DigitalPen_UpLoad(void) {
     Pen& pen = ThePen();
+    pen.lastError.clear();
     if (!pen.open) return kNoUsbLink;
     const auto t = pen.player->NextUpload();
     if (!t) return kNoUsbLink;
@@ -89,7 +98,7 @@ int32_t DigitalPen_UpLoad(void) {
         std::error_code ec;
         std::filesystem::copy_file(from, "temp@work", std::filesystem::copy_options::overwrite_existing, ec);
         if (ec) {
-            std::fprintf(stderr, "DigitalPen: upload of %s: %s\n", from.c_str(), ec.message().c_str());
+            Failed("upload of " + from.string() + ": " + ec.message());
             return kNotUsable;
         }
     }
@@ -98,9 +107,12 @@ int32_t DigitalPen_UpLoad(void) {
 
 int32_t DigitalPen_Erase(void) {
     Pen& pen = ThePen();
+    pen.lastError.clear();
     if (!pen.open) return kNoUsbLink;
     const auto t = pen.player->NextErase();
     return t ? t->result : kNoUsbLink;
 }
+
+const char* DigitalPen_LastError(void) { return ThePen().lastError.c_str(); }
 
 }  // extern "C"

@@ -171,10 +171,14 @@ TEST_F(PenMemory, FailedUploadsReportAndWriteNothing) {
         std::uint8_t penState;
         const char* scenario;
         std::int32_t result;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {"no data", kPenReady, "upload -6\n", -6, "アップロードするデータはありません。"},
+        // The pen library's reason goes into the box on a line of its own.
+        {"the memory's file missing", kPenReady, "upload 1 missing.bin\n", -1,
+         "同期ライブラリの初期化に失敗しました。\n\nupload of " + (root_ / "missing.bin").string() +
+             ": No such file or directory"},
         {"no USB link", kPenReady, "upload -2\n", -2, "airpen が USB 接続されていません。"},
         {"a result without its own text", kPenReady, "upload 9\n", 9, "アップロードに失敗しました。"},
         {"pen not connected: no call", kPenNotConnected, "upload -6\n", -8, "airpen が接続されていません。"},

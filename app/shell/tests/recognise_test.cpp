@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "platform/sjis.h"
 #include "textpage/recognise.h"
+#include "textpage/textpage.h"
 
 namespace inkmoor::shell::testing {
 namespace {
@@ -155,6 +156,18 @@ TEST_F(RecogniseTest, AFailedPageCallIsReportedAndChangesNoCell) {
     };
     const platform::Surface canvasBefore = app_->Shell().bitmaps[textpage::kBitmapTextCanvas];
     const auto gridBefore = app_->Text().textGrid;
+    // In eraser mode the recognition gives the main window the arrow back,
+    // and row 7 of the command strip offers the eraser again.
+    textpage::SetEraserMode(app_->TextEnvironment(), true);
+    auto rowSevenShows = [&](int bitmap) {
+        const platform::Surface& strip = app_->Shell().pictures[1]->Canvas();
+        const platform::Surface& icon = app_->Shell().bitmaps[static_cast<std::size_t>(bitmap)];
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                if (strip.Pixel(8 + x, 204 + y) != icon.Pixel(x, y)) return false;
+        return true;
+    };
+    ASSERT_TRUE(rowSevenShows(textpage::kBitmapDrawIcon));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);
         ::setenv("FAKE_SORVAN_EXE", c.result, 1);
@@ -172,6 +185,8 @@ TEST_F(RecogniseTest, AFailedPageCallIsReportedAndChangesNoCell) {
         EXPECT_EQ(app_->Text().textCursorX, 16);
         EXPECT_FALSE(Form(kMainForm).CaretShown());
         EXPECT_EQ(Form(kForm2).Cursor(), platform::CursorShape::Arrow);
+        EXPECT_EQ(Form(kMainForm).Cursor(), platform::CursorShape::Arrow);
+        EXPECT_TRUE(rowSevenShows(textpage::kBitmapEraserIcon));
         EXPECT_EQ(app_->Ink().penPointCount, 0);
     }
     // A count of cells that the line counts do not give is no result either.

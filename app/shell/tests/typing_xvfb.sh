@@ -19,12 +19,7 @@ out="$3"
 mkdir -p "$(dirname "$out")"
 
 inkmoor_start "$program" $'open 1\nidle 5\n'
-main=$(find_window "認識結果") || fail "no main window appeared"
-sleep 0.5
-xdotool windowactivate --sync "$main"
-sleep 0.3
-read -r mx my < <(client_origin "$main")
-echo "main window's client area at $mx,$my"
+inkmoor_main
 
 # Cell (3, 2) of the text page: canvas (48..63, 32..47), shown 8 pixels on
 # (scroll -8, -8) right of the 40-pixel command strip. The first press may
@@ -39,15 +34,7 @@ xdotool type --delay 60 x
 sleep 0.5
 import -window root "$out.png"
 
-# Row 3 of the command strip copies to the clipboard; the two-option
-# window (borderless, its caption drawn inside, at screen 132, 174 as its
-# description places it) offers text first.
-click_at $((mx + 17)) $((my + 92 + 18 + 28 * 3))
-sleep 0.8
-click_at $((132 + 80)) $((174 + 48))
-sleep 1
-xclip -selection clipboard -o -t UTF8_STRING >"$out-clipboard.txt" 2>/dev/null || fail "nothing on the clipboard"
-echo "clipboard:"; cat "$out-clipboard.txt"; echo
+copy_text_page "$out-clipboard.txt"
 got=$(sed 's/　//g; s/ //g' "$out-clipboard.txt" | tr -d '\r\000' | grep -v '^$')
 [ "$got" = "ａｘｂ" ] || fail "the clipboard holds \"$got\", not ａｘｂ"
 

@@ -34,6 +34,11 @@
 #   click_at X Y                 moves to the screen point in two steps (the
 #                                program tracks the pointer by polling) and
 #                                clicks the left button
+#   inkmoor_main                 waits for the main window and activates it;
+#                                sets main and its client origin mx, my
+#   copy_text_page FILE          the command strip's copy (row 3), text
+#                                mode: the text page to the clipboard, and
+#                                the clipboard's text into FILE
 # The calling script sets $out, the prefix of its screenshots.
 
 xvfb_require() {
@@ -133,4 +138,25 @@ click_at() {
   xdotool mousemove "$1" "$2"
   sleep 0.3
   xdotool click 1
+}
+
+inkmoor_main() {
+  main=$(find_window "認識結果") || fail "no main window appeared"
+  sleep 0.5
+  xdotool windowactivate --sync "$main"
+  sleep 0.3
+  read -r mx my < <(client_origin "$main")
+  echo "main window's client area at $mx,$my"
+}
+
+copy_text_page() {
+  # Row 3 (PICTURE1 at client y 92); the two-option window (borderless,
+  # its caption drawn inside, at screen 132, 174 as its description places
+  # it) offers text first.
+  click_at $((mx + 17)) $((my + 92 + 18 + 28 * 3))
+  sleep 0.8
+  click_at $((132 + 80)) $((174 + 48))
+  sleep 1
+  xclip -selection clipboard -o -t UTF8_STRING >"$1" 2>/dev/null || fail "nothing on the clipboard"
+  echo "clipboard:"; cat "$1"; echo
 }

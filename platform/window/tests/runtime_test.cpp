@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <fstream>
+#include <iterator>
 
 #include "platform/window/forms.h"
 #include "platform/window/menu.h"
@@ -312,10 +314,12 @@ TEST(Metrics, TestLayoutOverridesTheScreenAndGivesTheFrames) {
     EXPECT_GE(sizable.Canvas().Width(), 463);  // the surface never shrinks
     bare.SetOuterSize(0, 0);                     // a zero-size window stays zero for the program
     EXPECT_EQ(bare.ClientSize(), QSize(0, 0));
-    bare.Show();                                 // and shows nothing on the screen
-    EXPECT_TRUE(bare.Visible());
-    EXPECT_FALSE(bare.Widget()->isVisible());
+    bare.Show();  // shows no pixel, yet stays a shown window: sizing it shows
+    EXPECT_TRUE(bare.Visible());  // nothing anew to the window manager
+    EXPECT_TRUE(bare.Widget()->isVisible());
     bare.SetOuterSize(200, 64);
+    EXPECT_TRUE(bare.Widget()->isVisible());
+    bare.SetOuterSize(0, 0);
     EXPECT_TRUE(bare.Widget()->isVisible());
 
     rt.SetMetrics(std::nullopt);
@@ -372,12 +376,51 @@ TEST(Cursors, IconFilesLoadAndBadOnesAreRunTimeErrors) {
     f.SetCursor(CursorShape::Busy);
     EXPECT_EQ(f.Widget()->cursor().shape(), Qt::WaitCursor);
 
+    // A cursor file (type 2) gives its own hot spot where an icon has
+    // planes and bit count.
+    std::string bytes;
+    {
+        std::ifstream in(ico, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes[2] = 2;
+    bytes[10] = 3, bytes[11] = 0, bytes[12] = 5, bytes[13] = 0;
+    const std::string cur = (dir.path() + "/eraser-cursor.ico").toStdString();
+    std::ofstream(cur, std::ios::binary) << bytes;
+    const IconCursor hot = IconCursor::Load(cur);
+    EXPECT_EQ(hot.Size(), QSize(32, 32));
+    EXPECT_EQ(hot.HotSpot(), QPoint(3, 5));
+
     const std::string bad = (dir.path() + "/bad.ico").toStdString();
     std::ofstream(bad) << "BM not an icon at all, just some bytes";
     EXPECT_EQ(ErrorOf([&] { IconCursor::Load(bad); }), error::kInvalidPicture);
     // Beyond the caller's limit the file is refused unread; a folder is no file.
     EXPECT_EQ(ErrorOf([&] { IconCursor::Load(ico, 21); }), error::kInvalidPicture);
     EXPECT_EQ(ErrorOf([&] { IconCursor::Load(dir.path().toStdString()); }), error::kFileNotFound);
+}
+
+// A notice shown beside the window the user works in takes no focus; the
+// same form as a dialog takes it again (its native window too).
+TEST(Forms, AFormThatTakesNoFocusIsShownWithoutActivationUntilItTakesItAgain) {
+    Runtime rt;
+    Form& f = rt.LoadForm(Described("MES_BOX", QSize(370, 100)));
+    auto noActivation = [&] {
+        const QWindow* w = f.Widget()->windowHandle();
+        return w && w->flags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+               w->property("_q_showWithoutActivating").toBool();
+    };
+    f.SetTakesFocus(false);
+    f.Show();
+    EXPECT_TRUE(noActivation());
+    EXPECT_EQ(f.Widget()->focusPolicy(), Qt::NoFocus);
+    f.Hide();
+    f.SetTakesFocus(true);
+    f.Show();
+    EXPECT_TRUE(f.TakesFocus());
+    const QWindow* w = f.Widget()->windowHandle();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_FALSE(w->property("_q_showWithoutActivating").toBool());
 }
 
 // The main window's shape: a body and a tab with a gap between them.

@@ -133,10 +133,17 @@ TEST(ManualPictures, ToolStripPicturesAreTheStripsOwnUnderTheirKeys) {
     EXPECT_GT(letter, 20);
 }
 
-TEST(AppPictures, CursorFileIsA32By32IconWithMask) {
+TEST(AppPictures, CursorFileIsA32By32CursorWhoseRubbedSquareIsDrawn) {
     const std::string ico = EraserCursorIco();
     ASSERT_EQ(ico.size(), 6u + 16u + 40u + 32u * 32u * 4u + 32u * 4u);
-    EXPECT_EQ(ico[2], 1);  // icon, not cursor
+    EXPECT_EQ(ico[2], 2);  // a cursor file: its directory holds the hot spot
     EXPECT_EQ(static_cast<unsigned char>(ico[6]), 32);
+    EXPECT_EQ(ico[10], kEraserHotSpotX);
+    EXPECT_EQ(ico[12], kEraserHotSpotY);
     EXPECT_EQ(ico[22], 40);
+    // The eraser rubs 14 to 18 pixels right of and below the hot spot: the
+    // picture is drawn there (rows stored bottom up, alpha last).
+    auto alpha = [&](int x, int y) { return static_cast<unsigned char>(ico[62 + ((31 - y) * 32 + x) * 4 + 3]); };
+    for (int dy = 14; dy <= 18; ++dy)
+        for (int dx = 14; dx <= 18; ++dx) EXPECT_EQ(alpha(kEraserHotSpotX + dx, kEraserHotSpotY + dy), 255) << dx << "," << dy;
 }

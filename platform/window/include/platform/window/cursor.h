@@ -11,8 +11,8 @@ namespace platform {
 
 enum class CursorShape { Arrow, SizeAll, Busy, IBeam, Cross, Custom };
 
-// A cursor made from an icon file (".ico", the first image of the file;
-// its hot spot is the image's centre).
+// A cursor made from the first image of an icon or cursor file: a cursor
+// file's own hot spot, an icon's centre.
 class IconCursor {
 public:
     IconCursor() = default;
@@ -23,6 +23,7 @@ public:
     bool Empty() const { return cursor_.pixmap().isNull(); }
     const QCursor& Cursor() const { return cursor_; }
     QSize Size() const { return cursor_.pixmap().size(); }
+    QPoint HotSpot() const { return cursor_.hotSpot(); }
 
 private:
     QCursor cursor_;

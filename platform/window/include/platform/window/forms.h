@@ -224,11 +224,24 @@ public:
     // By name, regardless of case; throws RuntimeError when there is none.
     Control& ControlNamed(std::string_view name);
 
+    // A form of no size is shown as nothing at all: the program sees it
+    // visible, the screen shows no pixel of it, and sizing it shows it
+    // again without showing the window anew.
     void Show() override;
+    // Shows the window without activating it, now and at later shows; a
+    // click activates it as usual.
+    void ShowWithoutActivating();
     void Hide() override;
     bool Visible() const override;
-    // Brings the window in front of the others.
+    // Brings the window in front of the others (and activates it, unless
+    // it takes no focus).
     void BringToFront();
+    // Whether the window is activated and takes the keyboard focus when it
+    // is shown or clicked; true unless set otherwise. A window that takes
+    // no focus is shown without activation and the window manager never
+    // gives it the focus, so the active window keeps it.
+    void SetTakesFocus(bool on);
+    bool TakesFocus() const { return takes_focus_; }
     void SetCaption(std::string_view utf8);
     std::string Caption() const;
 
@@ -275,6 +288,7 @@ private:
     void ApplyFlags();
     void ResizeClient(QSize client);
     void ClientResized(QSize now);
+    void ApplyShape();
 
     FormSpec spec_;
     QSize extra_;
@@ -286,6 +300,7 @@ private:
     bool closed_ = false;
     bool shown_ = false;  // as the program last set it
     bool topmost_ = false;
+    bool takes_focus_ = true;
     QRegion region_;
 };
 
