@@ -82,9 +82,12 @@ private:
     RecognitionEntries entries_;
     // One candidate array for every recognition call of the engine.
     sorvan::CandidateArray candidates_ = sorvan::ClearedCandidates();
+    // The runner-up measure of the engine's last choice that looked for one
+    // (0 before the first).
+    double lastRunnerUp_ = 0.0;
     std::uint16_t lastChar_ = 0;
     // The page values of the last recognised page (all 0 before the first).
-    sorvan::PageStats lastStats_ {};
+    sorvan::PageStats lastStats_ = sorvan::ThresholdsFor(0);
 };
 
 }  // namespace inkmoor::engine
