@@ -76,6 +76,9 @@ public:
     // The last character decided or put on the page (0 before the first): the
     // place a recognition error names.
     std::uint16_t LastChar() const { return lastChar_; }
+    // A character of the last page put on the text page, as the writer chose
+    // it where the page left the choice to the writer.
+    void CharacterPut(std::uint16_t code) { lastChar_ = code; }
 
 private:
     const std::vector<PairEntry>& pairTableH_;
