@@ -71,7 +71,7 @@ PageResult PageEngine::RecognisePage(std::span<const PenPoint> points, sorvan::T
     sorvan::PageGrid page;
     try {
         const int r = sorvan::SegmentToGrid(static_cast<int>(points.size()), points.data(), recognizer, EnginePolicy(),
-                                            sorvan::PageExtras {&candidates_, trace}, page);
+                                            sorvan::PageExtras {&candidates_, trace, &lastRunnerUp_}, page);
         if (r < 1) {
             result.recogResult = r;
             return result;
@@ -96,7 +96,8 @@ int PageEngine::TraceSelection(std::span<const PenPoint> points, int first, int 
         return 1;
     EngineRecognizer recognizer(pairTableH_, entries_);
     const sorvan::PointList pts(points.first(static_cast<std::size_t>(end)));
-    sorvan::CharStep step(pts, lastStats_, recognizer, EnginePolicy(), &candidates_, &trace);
+    sorvan::CharStep step(pts, lastStats_, recognizer, EnginePolicy(),
+                          sorvan::PageExtras {&candidates_, &trace, &lastRunnerUp_});
     try {
         for (int at = first; at < end;) at = step.DecideOnly(at);
     } catch (const sorvan::PageAbandoned& abandoned) {

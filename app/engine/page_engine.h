@@ -76,15 +76,21 @@ public:
     // The last character decided or put on the page (0 before the first): the
     // place a recognition error names.
     std::uint16_t LastChar() const { return lastChar_; }
+    // A character of the last page put on the text page, as the writer chose
+    // it where the page left the choice to the writer.
+    void CharacterPut(std::uint16_t code) { lastChar_ = code; }
 
 private:
     const std::vector<PairEntry>& pairTableH_;
     RecognitionEntries entries_;
     // One candidate array for every recognition call of the engine.
     sorvan::CandidateArray candidates_ = sorvan::ClearedCandidates();
+    // The runner-up measure of the engine's last choice that looked for one
+    // (0 before the first).
+    double lastRunnerUp_ = 0.0;
     std::uint16_t lastChar_ = 0;
     // The page values of the last recognised page (all 0 before the first).
-    sorvan::PageStats lastStats_ {};
+    sorvan::PageStats lastStats_ = sorvan::ThresholdsFor(0);
 };
 
 }  // namespace inkmoor::engine

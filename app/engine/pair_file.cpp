@@ -1,15 +1,28 @@
 #include "engine/pair_file.h"
 
+#include <cstdint>
+
 #include "platform/mapped_file.h"
 
 namespace inkmoor::engine {
+namespace {
+
+// size / 6 to the nearest whole number, a half to the even one.
+std::int64_t RecordCount(std::int64_t size) {
+    const std::int64_t whole = size / 6, rest = size % 6;
+    if (rest > 3 || (rest == 3 && whole % 2 == 1)) return whole + 1;
+    return whole;
+}
+
+}  // namespace
 
 PairFile ReadPairFile(const std::string& path) {
     PairFile f;
     // Measured before it is read: a table of more records than its index
-    // reaches is refused unread.
+    // reaches is refused unread (the largest readable one has 3 bytes past
+    // its last whole record).
     std::string bytes;
-    const platform::WholeFile read = platform::ReadRegularFile(path, 6 * kMaxPairRecords, bytes);
+    const platform::WholeFile read = platform::ReadRegularFile(path, 6 * kMaxPairRecords + 3, bytes);
     switch (read.status) {
         case platform::WholeFileStatus::Ok:
         case platform::WholeFileStatus::Empty:
@@ -23,17 +36,18 @@ PairFile ReadPairFile(const std::string& path) {
             return f;
     }
     const auto size = static_cast<std::int64_t>(read.size);
-    if (size % 6 != 0) {
+    const std::int64_t count = RecordCount(size);
+    if (count > size / 6) {
         f.problem = "ペアテーブル " + path + " の大きさ " + std::to_string(size) +
-                    " バイトは 6 バイトのレコードの整数倍ではありません。";
+                    " バイトでは最後のレコードが欠けています。";
         return f;
     }
-    if (size / 6 > kMaxPairRecords) {
-        f.problem = "ペアテーブル " + path + " のレコード数 " + std::to_string(size / 6) + " は " +
+    if (count > kMaxPairRecords) {
+        f.problem = "ペアテーブル " + path + " のレコード数 " + std::to_string(count) + " は " +
                     std::to_string(kMaxPairRecords) + " を超えています。";
         return f;
     }
-    f.records.resize(static_cast<std::size_t>(size / 6));
+    f.records.resize(static_cast<std::size_t>(count));
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t i = 0; i < f.records.size(); ++i)
         for (std::size_t k = 0; k < 3; ++k) {

@@ -20,10 +20,13 @@ struct PairFile {
     std::string problem;             // empty when the table was read (UTF-8)
 };
 
-// Reads the file at `path` (UTF-8). A file that cannot be opened is
-// `missing`; one whose size is not a whole number of records, or that holds
-// more than kMaxPairRecords, is refused with a message naming the file and
-// its size; nothing of a refused file is kept.
+// Reads the file at `path` (UTF-8) as size / 6 records, the quotient taken
+// to the nearest whole number, a half to the even one: the trailing bytes of
+// a file of 6n + 1 or 6n + 2 bytes, or of 6n + 3 bytes with n even, are left
+// unread. A file that cannot be opened is `missing`. One whose count would
+// take a record that is not all there (6n + 4 or 6n + 5 bytes, or 6n + 3 with
+// n odd), or more than kMaxPairRecords, is refused with a message naming the
+// file and its size; nothing of a refused file is kept.
 PairFile ReadPairFile(const std::string& path);
 
 // Whether the table holds (first, second, whole), all three fields equal,

@@ -47,6 +47,15 @@ std::string SjisText(std::uint16_t code, std::uint16_t second) {
     return s;
 }
 
+void ShowLayoutLog(TraceScreen& screen, const std::vector<std::uint16_t>& log) {
+    if (log.empty()) return;
+    std::string line;
+    for (std::uint16_t code : log) line += SjisText(code);
+    screen.Show();
+    screen.Clear();
+    screen.Print(line);
+}
+
 void WorkTrace::RunGathered(int runWidth, int runHeight, int c, int d) {
     screen_.Show();
     screen_.Clear();

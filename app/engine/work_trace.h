@@ -55,4 +55,8 @@ private:
 // The text of a code (one or two Shift-JIS characters).
 std::string SjisText(std::uint16_t code, std::uint16_t second = 0);
 
+// A page's layout log (codes, 0x2020 for two ASCII blanks) shown on a
+// cleared screen as one line. An empty log leaves the screen as it was.
+void ShowLayoutLog(TraceScreen& screen, const std::vector<std::uint16_t>& log);
+
 }  // namespace inkmoor::engine

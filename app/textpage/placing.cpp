@@ -51,9 +51,10 @@ std::string CodeText(std::uint16_t code) {
     return utf8 ? *utf8 : std::string();
 }
 
-bool PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row) {
+std::optional<std::uint16_t> PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t code, int col,
+                                                    int row) {
     // A character with no cell is not asked about either.
-    if (!CellCorner(text, col, row)) return false;
+    if (!CellCorner(text, col, row)) return std::nullopt;
     const std::vector<std::uint16_t> alternatives = AlternativesOf(code);
     if (!alternatives.empty()) {
         const int picked = ChooseAlternative(text, env, alternatives);
@@ -63,7 +64,8 @@ bool PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t cod
             code = alternatives.front();  // a closed question: the marker is no character, ７ is read first
         // Any other character closed without a pick stays as it was read.
     }
-    return DrawGlyphInCell(text, env, code, col, row);
+    DrawGlyphInCell(text, env, code, col, row);
+    return code;
 }
 
 bool DrawGlyphInCell(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row) {

@@ -92,14 +92,25 @@ void RecognisePageWithLibrary(TextPageState& text, TextEnv& env, const ink::InkS
 
 }  // namespace
 
+PutCells PutRecognisedCells(TextPageState& text, TextEnv& env, const std::vector<RecognisedCell>& cells) {
+    PutCells put;
+    for (const RecognisedCell& c : cells) {
+        const std::optional<std::uint16_t> code = PutRecognisedCharacter(text, env, c.code, c.col, c.row);
+        if (!code) ++put.lost;
+        put.lastCode = code.value_or(c.code);
+    }
+    return put;
+}
+
 void PlaceRecognisedBlock(TextPageState& text, TextEnv& env, const std::vector<RecognisedCell>& cells, int caretCol,
                           int caretRow) {
-    int lost = 0;
-    for (const RecognisedCell& c : cells)
-        if (!PutRecognisedCharacter(text, env, c.code, c.col, c.row)) ++lost;
+    FinishRecognisedBlock(text, env, PutRecognisedCells(text, env, cells), caretCol, caretRow);
+}
+
+void FinishRecognisedBlock(TextPageState& text, TextEnv& env, const PutCells& put, int caretCol, int caretRow) {
     text.lastLineEndCol = static_cast<std::int16_t>(caretCol - 1);
     PlaceCaretAfterText(text, env, caretCol, caretRow);
-    if (lost > 0) {
+    if (put.lost > 0) {
         env.msgTitle = kRecogniseErrorTitle;
         env.msgText = kTooFarText;
         ShowBox(env);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,20 +50,32 @@ struct RecognisedCell {
     int col = 0, row = 0;
     std::uint16_t code = 0;
 };
-// The block of a recognised page: every cell put with
-// PutRecognisedCharacter, then the caret placed `caretCol`, `caretRow`
-// cells on with PlaceCaretAfterText; cells past the text grid are reported
-// in a box.
+// The block of a recognised page: PutRecognisedCells, then
+// FinishRecognisedBlock.
 void PlaceRecognisedBlock(TextPageState& text, TextEnv& env, const std::vector<RecognisedCell>& cells, int caretCol,
                           int caretRow);
+// What putting the cells of a block came to: the last character put, as the
+// writer chose it (0 for an empty block), and how many cells lay past the
+// text grid.
+struct PutCells {
+    std::uint16_t lastCode = 0;
+    int lost = 0;
+};
+// Every cell of a block put with PutRecognisedCharacter, in order.
+PutCells PutRecognisedCells(TextPageState& text, TextEnv& env, const std::vector<RecognisedCell>& cells);
+// The caret placed `caretCol`, `caretRow` cells on with PlaceCaretAfterText;
+// cells that lay past the text grid reported in a box.
+void FinishRecognisedBlock(TextPageState& text, TextEnv& env, const PutCells& put, int caretCol, int caretRow);
 // One recognised character into the cell `col`, `row` cells right of and
 // below the text cursor: an ambiguous code (the ７-or-ク marker, a letter
 // whose small and large forms look alike, ０) is first put to the writer
 // through the chooser (chooser.h), then the character is drawn with
 // DrawGlyphInCell; a question closed without a pick leaves the character as
-// it was read (the marker as ７). False (nothing asked, drawn or stored)
-// when the cell lies outside the text grid.
-bool PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t code, int col, int row);
+// it was read (the marker as ７). The code drawn (the writer's choice), or
+// none (nothing asked, drawn or stored) when the cell lies outside the text
+// grid.
+std::optional<std::uint16_t> PutRecognisedCharacter(TextPageState& text, TextEnv& env, std::uint16_t code, int col,
+                                                    int row);
 // The character drawn through the glyph surface into its cell of the
 // canvas and the main window, its code stored in the text grid, the ink box
 // widened. False (nothing drawn or stored) outside the text grid.

@@ -6,6 +6,8 @@
 #include <span>
 
 #include "engine/page_engine.h"
+#include "engine/work_trace.h"
+#include "engine/work_window.h"
 #include "textpage/recognise.h"
 
 namespace inkmoor::textpage {
@@ -29,7 +31,16 @@ void RecognisePageBuiltIn(TextPageState& text, TextEnv& env, ink::InkState& ink)
             std::vector<RecognisedCell> cells;
             cells.reserve(page.cells.size());
             for (const engine::PageResult::Cell& c : page.cells) cells.push_back({c.col, c.row, c.code});
-            PlaceRecognisedBlock(text, env, cells, page.caretCol, page.caretRow);
+            const PutCells put = PutRecognisedCells(text, env, cells);
+            // The last character put is the one a later error names.
+            if (put.lastCode != 0) engine.CharacterPut(put.lastCode);
+            // Characters that met a taken cell, and two-character results,
+            // are shown in the trace window.
+            if (!page.layoutLog.empty()) {
+                engine::WorkWindow work(env.runtime, env.runtime.FormNamed("WORK"));
+                engine::ShowLayoutLog(work, page.layoutLog);
+            }
+            FinishRecognisedBlock(text, env, put, page.caretCol, page.caretRow);
             return;
         }
         case engine::PageResult::Outcome::Abandoned:

@@ -24,7 +24,7 @@ Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy
         if (run.box.xMax - b.xMax > st.backJumpLimit || b.xMax - run.box.xMin > st.runWidthLimit ||
             run.box.yMax - b.yMax > st.backJumpLimit || b.yMax - run.box.yMin > st.runHeightLimit) {
             run.end = pos;
-            return run;
+            break;
         }
         run.box.xMin = std::min(run.box.xMin, b.xMin);
         run.box.xMax = std::max(run.box.xMax, b.xMax);
@@ -126,8 +126,9 @@ Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, boo
 CharStep::Decided CharStep::Decide(int first) {
     Decided d;
     d.run = GatherRun(points_, stats_, policy_, first);
-    if (trace_) trace_->RunGathered(d.run.box.width, d.run.box.height, stats_.midSize, stats_.markSize);
-    RunContext ctx {points_, stats_, d.elements, reader_, Decision {}, {}, trace_};
+    TraceSink* trace = extras_.trace;
+    if (trace) trace->RunGathered(d.run.box.width, d.run.box.height, stats_.midSize, stats_.markSize);
+    RunContext ctx {points_, stats_, d.elements, reader_, Decision {}, {}, trace, extras_.lastRunnerUp};
     d.decision = SegmentHorizontal(ctx, policy_, d.run.first, d.run.end);
     d.secondCode = ctx.secondCodes[static_cast<std::size_t>(std::min(d.decision.elementCount, 9))];
     return d;

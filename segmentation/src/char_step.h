@@ -46,15 +46,23 @@ Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, 
 std::uint16_t CorrectCode(std::uint16_t code, const Box& own, const Box& previous, int c, double measure,
                           bool firstOfPage, const Policy& policy = Policy::Library());
 
+// What a segmentation may bring along beyond the points, each the caller's
+// and outliving the segmentation: the candidate array of a policy that
+// shares one, a watcher of its decisions, and the place that keeps the last
+// choice's runner-up measure from one segmentation to the next.
+struct PageExtras {
+    CandidateArray* candidates = nullptr;
+    TraceSink* trace = nullptr;
+    double* lastRunnerUp = nullptr;
+};
+
 // The page being cut into characters.
 class CharStep {
 public:
-    // `shared` is the candidate array of a policy that shares one (it must
-    // outlive the step); `trace` watches the decisions when given.
     CharStep(const PointList& points, const PageStats& stats, Recognizer& recognizer, const Policy& policy,
-             CandidateArray* shared = nullptr, TraceSink* trace = nullptr)
-        : points_(points), stats_(stats), policy_(policy), reader_(points, recognizer, policy), trace_(trace) {
-        if (policy.candidateArrays == CandidateArrays::SharedForRun) reader_.ShareCandidates(shared);
+             const PageExtras& extras = {})
+        : points_(points), stats_(stats), policy_(policy), reader_(points, recognizer, policy), extras_(extras) {
+        if (policy.candidateArrays == CandidateArrays::SharedForRun) reader_.ShareCandidates(extras.candidates);
     }
 
     // Decides the character that starts at `first` and appends its record.
@@ -89,7 +97,7 @@ private:
     const PageStats& stats_;
     const Policy& policy_;
     Reader reader_;
-    TraceSink* trace_;
+    PageExtras extras_;
     std::vector<CharRecord> records_;
     std::int64_t widthSum_ = 0, heightSum_ = 0;
     Box previous_;

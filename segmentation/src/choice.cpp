@@ -104,7 +104,8 @@ std::uint16_t ChooseAmong(RunContext& ctx, Groupings& g) {
         return dec.code;
     }
     dec = Decision {kmin, chosen, best, 0};
-    double second = kNoMeasure;
+    // Until this choice looks for its runner-up, the last one found stands.
+    double second = ctx.lastRunnerUp != nullptr ? *ctx.lastRunnerUp : kNoMeasure;
     // The choice stands, unless the watcher answers with another count.
     auto finish = [&]() {
         if (trace) {
@@ -124,12 +125,14 @@ std::uint16_t ChooseAmong(RunContext& ctx, Groupings& g) {
     if (n == 1 || best == 0.0) return finish();
 
     int k2 = 0;
+    second = kNoMeasure;
     for (int k = 1; k <= n; ++k) {
         if (k != chosen && g.measure[k - 1] < second) {
             second = g.measure[k - 1];
             k2 = k;
         }
     }
+    if (ctx.lastRunnerUp != nullptr) *ctx.lastRunnerUp = second;
     if (k2 == 0) return finish();
     if ((second - best) / best > 1.0) return finish();
     if (best < 19.0 && second > 25.0) return finish();

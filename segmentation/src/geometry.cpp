@@ -21,7 +21,7 @@ struct BoxBuilder {
 
 }  // namespace
 
-StrokeReading PointList::NextStroke(int pos) const {
+StrokeReading PointList::NextStroke(int pos, Precision precision) const {
     StrokeReading r;
     BoxBuilder box;
     const int n = size();
@@ -34,7 +34,7 @@ StrokeReading PointList::NextStroke(int pos) const {
         const PenPoint& p = (*this)[i];
         box.Add(p);
         const double dx = p.x - px, dy = p.y - py;
-        length += std::sqrt(dx * dx + dy * dy);
+        length = HeldAs(precision, length + std::sqrt(dx * dx + dy * dy));
         px = p.x;
         py = p.y;
         r.lastX = p.x;
@@ -45,7 +45,7 @@ StrokeReading PointList::NextStroke(int pos) const {
     r.box = box.Finish();
     double diagonal = std::sqrt(static_cast<double>(r.box.width) * r.box.width +
                                 static_cast<double>(r.box.height) * r.box.height);
-    r.straight = 1.2 * diagonal > length;
+    r.straight = HeldAs(precision, 1.2) * diagonal > length;
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "ScrivanEx.h"
+#include "policy.h"
 
 namespace sorvan {
 
@@ -47,8 +48,9 @@ public:
     const PenPoint* data() const { return points_.data(); }
     const PenPoint& operator[](int i) const { return points_[static_cast<std::size_t>(i)]; }
 
-    // Reads the stroke that starts at `pos` (pos < size()).
-    StrokeReading NextStroke(int pos) const;
+    // Reads the stroke that starts at `pos` (pos < size()); its path length
+    // and straightness factor held in `precision`.
+    StrokeReading NextStroke(int pos, Precision precision = Precision::Double) const;
     // Measures records first .. end - 1 (at least one).
     RangeReading MeasureRange(int first, int end) const;
     // Reads the strokes from `first` (a stroke start) up to `end` (a stroke

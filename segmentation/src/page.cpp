@@ -30,7 +30,7 @@ int SegmentToGrid(int nPoints, const PenPoint* points, Recognizer& recognizer, c
     const PointList pts(copy);
     const PageStats stats = MeasurePage(pts, policy);
 
-    CharStep step(pts, stats, recognizer, policy, extras.candidates, extras.trace);
+    CharStep step(pts, stats, recognizer, policy, extras);
     step.records().reserve(static_cast<std::size_t>(stats.strokeCount));
     for (int first = 0; first < pts.size();) first = step.Next(first);
 

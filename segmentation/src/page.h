@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ScrivanEx.h"
+#include "char_step.h"
 #include "layout.h"
 #include "page_stats.h"
 #include "policy.h"
@@ -28,13 +29,6 @@ struct PageGrid {
     LayoutResult layout;
     int characters = 0;
     PageStats stats;  // the page's character size and thresholds
-};
-
-// What a segmentation may bring along beyond the points: the candidate array
-// of a policy that shares one, and a watcher of its decisions.
-struct PageExtras {
-    CandidateArray* candidates = nullptr;
-    TraceSink* trace = nullptr;
 };
 
 // Takes the points (repaired, or as they stand when the policy takes whole

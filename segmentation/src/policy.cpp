@@ -14,15 +14,6 @@ std::int64_t Divide(std::int64_t a, std::int64_t b, Rounding rounding) {
     return Store(static_cast<double>(a) / static_cast<double>(b), rounding);
 }
 
-namespace {
-
-// A real value as the arithmetic of `precision` holds it.
-double HeldAs(Precision precision, double value) {
-    return precision == Precision::Single ? static_cast<double>(static_cast<float>(value)) : value;
-}
-
-}  // namespace
-
 double Policy::Constant(double value) const { return HeldAs(precision, value); }
 
 double Policy::StoredReal(double value) const { return HeldAs(precision, value); }

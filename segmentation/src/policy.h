@@ -31,12 +31,20 @@ enum class CellCollision {
     KeepFirst,
 };
 
-// The fractional constants of the choice (2.6, 0.19, 0.05, 0.35 ...) and
-// the measures it stores.
+// The fractional constants of the choice (2.6, 0.19, 0.05, 0.35 ...), the
+// measures it stores, and a stroke's path length with the factor 1.2 that
+// its straightness compares it against.
 enum class Precision {
     Double,  // double constants, measures kept as the recogniser gives them
-    Single,  // single-precision constants and measures (0.35 x 100 gives 34)
+    // Single-precision constants and measures (0.35 x 100 gives 34); the
+    // path length rounded to single precision at every step.
+    Single,
 };
+
+// A real value as the arithmetic of `precision` holds it.
+inline double HeldAs(Precision precision, double value) {
+    return precision == Precision::Single ? static_cast<double>(static_cast<float>(value)) : value;
+}
 
 // How far right of an element's right edge a falling stroke may start and
 // still join it as its tail.

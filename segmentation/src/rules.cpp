@@ -78,7 +78,7 @@ void MergeMarkIntoPrevious(RunContext& ctx) {
         for (int i = 1; i < el.count(); ++i) {
             const Element& e = el.at(i);
             if (e.Within(d)) continue;
-            StrokeReading s = ctx.points.NextStroke(e.firstPoint);
+            StrokeReading s = ctx.points.NextStroke(e.firstPoint, ctx.reader.policy().precision);
             if (e.strokes == 1 && s.straight && el.at(i - 1).xMax >= e.xMin) {
                 el.Merge(i - 1, ctx.points);
                 merged = true;

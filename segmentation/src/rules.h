@@ -34,6 +34,10 @@ struct RunContext {
     std::array<std::uint16_t, 10> secondCodes {};
     // Who watches the decision, if anyone.
     TraceSink* trace = nullptr;
+    // Where the runner-up measure of the last choice that worked one out is
+    // kept from one character (and page) to the next, if anywhere; a choice
+    // that ends before it looks for its own runner-up shows that one.
+    double* lastRunnerUp = nullptr;
 };
 
 // Kana rules: the decided code (with decision set), or 0.

@@ -29,6 +29,21 @@ struct Side {
 };
 const Side kSides[] = {{"library", kLibrary}, {"engine", kEngine}};
 
+// A stroke 13 units across and 47 down has a path of 60 against a box
+// diagonal of 50: straight with the single-precision factor 1.2 (60.0000024),
+// not in double precision (60 exactly). Such a stroke of its own, reaching
+// back into the element before it, joins that element in the engine only.
+TEST(EngineAndLibrary, AStrokeOnTheStraightnessLimitIsStraightInSinglePrecision) {
+    for (const Side& side : kSides) {
+        RunFixture f(40);
+        f.policy = side.policy;
+        f.page.Line(0, 0, 40, 99).Stroke({{30, 10}, {43, 10}, {43, 57}});
+        RunContext& ctx = f.Context({1, 1});
+        MergeMarkIntoPrevious(ctx);
+        EXPECT_EQ(ctx.elements.count(), side.policy.precision == Precision::Single ? 1 : 2) << side.name;
+    }
+}
+
 // Two one-stroke elements beside each other: element 1 starts in element 0's
 // upper half, 9 units to its right (c = 100).
 void TwoStrokes(RunFixture& f) { f.page.Line(0, 0, 40, 99).Line(50, 10, 90, 50); }

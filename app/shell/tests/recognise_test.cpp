@@ -3,10 +3,12 @@
 // the failures of the page call, which are reported and change nothing, a
 // block that runs past the text grid, the work file read back; and the
 // text page's panning and caret click.
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "app_fixture.h"
+#include "engine/page_engine.h"
 #include "platform/sjis.h"
 #include "textpage/recognise.h"
 #include "textpage/textpage.h"
@@ -122,12 +124,20 @@ protected:
         EXPECT_EQ(t.textCursorX, 16 * 11);
         EXPECT_EQ(t.textCursorY, 16 * 3);
     }
+    // The fake library in place of the recognition library: the engine reads
+    // every slice as FAKE_SCRIVAN_CODE, or fails with FAKE_SCRIVAN_READ.
+    void UseFakeRecognitionLibrary() {
+        fs::remove(fs::path(program_) / "libScrivanEx.so");
+        fs::copy_file(FAKE_SORVAN_PATH, fs::path(program_) / "libScrivanEx.so");
+    }
     void UseFakeLibrary() {
         fs::remove(fs::path(program_) / "libSorvan.so");
         fs::copy_file(FAKE_SORVAN_PATH, fs::path(program_) / "libSorvan.so");
     }
     void TearDown() override {
-        for (const char* v : {"FAKE_SORVAN_EXE", "FAKE_SORVAN_CELLS", "FAKE_SORVAN_PER_LINE", "FAKE_SCRIVAN_READ"}) ::unsetenv(v);
+        for (const char* v : {"FAKE_SORVAN_EXE", "FAKE_SORVAN_CELLS", "FAKE_SORVAN_PER_LINE", "FAKE_SCRIVAN_READ",
+                              "FAKE_SCRIVAN_CODE"})
+            ::unsetenv(v);
     }
 };
 
@@ -246,8 +256,7 @@ TEST_F(RecogniseTest, ABlockPastTheGridIsCutThereAndReported) {
 // result and the last character read before (none on the first page), both
 // point counts 0, nothing placed and the caret where it was.
 TEST_F(RecogniseTest, APageTheBuiltInEngineAbandonsIsReportedAndPlacesNothing) {
-    fs::remove(fs::path(program_) / "libScrivanEx.so");
-    fs::copy_file(FAKE_SORVAN_PATH, fs::path(program_) / "libScrivanEx.so");
+    UseFakeRecognitionLibrary();
     PenScenario("open 1\n");
     MakeApp(0.0f);
     ASSERT_EQ(StartUp(), -1);
@@ -301,6 +310,80 @@ TEST_F(RecogniseTest, APageTheBuiltInEngineAbandonsIsReportedAndPlacesNothing) {
     EXPECT_EQ(t.textCursorX, cursorX);
     // A result that is not negative is written after a blank.
     EXPECT_EQ(textpage::EngineFailureText(0, Code("あ")), "データ形式に誤りがあります。(エラーコード＝ 0)\n漢字 \"あ\" のあたり");
+}
+
+// Every slice read by where it starts: い for one that starts above the line
+// (y < 0), う right of x 300, あ otherwise.
+int ReadByFirstPoint(int n, const PenPoint* p, Candidate* out) {
+    if (n < 2) return -5;
+    const std::string code = p[0].y < 0 ? "\x82\xA2" : p[0].x > 300 ? "\x82\xA4" : "\x82\xA0";
+    std::memset(out[0].text, 0, sizeof out[0].text);
+    std::memcpy(out[0].text, code.data(), 2);
+    out[0].measure = 20.0;
+    return 1;
+}
+
+// With the built-in engine, a character written back over another finds
+// its cell taken: it is not placed, and after 認識 the trace window WORK
+// shows the layout log, the set-aside character on one line. A later page
+// without a taken cell leaves WORK as it was.
+TEST_F(RecogniseTest, ACharacterWrittenOverAnotherIsShownInWork) {
+    PenScenario("open 1\n");
+    MakeApp(0.0f);
+    ASSERT_EQ(StartUp(), -1);
+    app_->Engine().pageEngine = std::make_unique<engine::PageEngine>(
+        app_->Engine().pairTableH, engine::RecognitionEntries {&ReadByFirstPoint, &ReadByFirstPoint});
+    // あ, う far to its right, then い back over あ.
+    const PenPoint page[] = {{kPenDown, 0, 0},   {kPenMove, 50, 99},  {kPenUp, 50, 99},
+                             {kPenDown, 600, 0}, {kPenMove, 650, 99}, {kPenUp, 650, 99},
+                             {kPenDown, 0, -10}, {kPenMove, 50, 89},  {kPenUp, 50, 89}};
+    ink::InkState& ink = app_->Ink();
+    std::copy(std::begin(page), std::end(page), ink.penPoints.begin());
+    ink.dataKind = kKindTabletPage;
+    ink.penPointCount = ink.committedPointCount = static_cast<std::int32_t>(std::size(page));
+    platform::Form& work = Form(kWorkForm);
+    ASSERT_FALSE(work.Visible());
+    app_->Shell().commandWord = "recog";
+    app_->RunMenuCommand();
+
+    const textpage::TextPageState& t = app_->Text();
+    EXPECT_EQ(t.textGrid[1][1], Code("あ"));
+    EXPECT_EQ(t.textGrid[7][1], Code("う"));
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_TRUE(Form(kMainForm).CaretShown());
+    EXPECT_TRUE(work.Visible());
+    const platform::Surface shown = work.Canvas();
+    work.Cls();
+    work.Print(0, 0, "い");
+    EXPECT_TRUE(shown == work.Canvas()) << "WORK shows the log alone on its first line";
+
+    StoredPage();
+    app_->RunMenuCommand();
+    EXPECT_EQ(t.textGrid[8][1], Code("あ"));
+    EXPECT_TRUE(work.Visible());
+    EXPECT_TRUE(shown == work.Canvas());
+}
+
+// The character a later engine error names is the last one put on the text
+// page as the writer chose it: ７ picked for the ７-or-ク marker, not 牴.
+TEST_F(RecogniseTest, TheEngineErrorNamesTheWritersChoice) {
+    UseFakeRecognitionLibrary();
+    PenScenario("open 1\n");
+    MakeApp(0.0f);
+    ASSERT_EQ(StartUp(), -1);
+    ::setenv("FAKE_SCRIVAN_CODE", "834E", 1);  // ク: two strokes of it are the marker
+    StoredPage();
+    AnswerChooser({0});
+    app_->Shell().commandWord = "recog";
+    app_->RunMenuCommand();
+    ASSERT_TRUE(boxes_.empty()) << boxes_.front().text;
+    EXPECT_EQ(app_->Text().textGrid[1][1], Code("７"));
+
+    ::setenv("FAKE_SCRIVAN_READ", "-2", 1);
+    StoredPage();
+    app_->RunMenuCommand();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "データ形式に誤りがあります。(エラーコード＝-2)\n漢字 \"７\" のあたり");
 }
 
 // The right button pans the text page: the canvas follows the pointer, an

@@ -300,7 +300,7 @@ TEST_F(ShellTest, EngineSwitchZeroReportsAMissingOrBrokenPairTableInTheLibraryBo
     EXPECT_EQ(boxes_[0].text, "ライブラリーが見当たりません。");
 
     fs::remove(library / "辞書横");
-    std::ofstream(library / "辞書横") << "1234567";  // not whole 6-byte records
+    std::ofstream(library / "辞書横") << "1234567890";  // a record and 4 bytes: the second record is cut short
     fs::copy_file(fs::path(INKMOOR_BIN_DIR) / "文字認識ライブラリ" / "辞書縦", library / "辞書縦");
     boxes_.clear();
     MakeApp(0.0f);
@@ -309,6 +309,16 @@ TEST_F(ShellTest, EngineSwitchZeroReportsAMissingOrBrokenPairTableInTheLibraryBo
     EXPECT_EQ(boxes_[0].title, "DLL OPEN エラー");
     EXPECT_NE(boxes_[0].text.find("辞書横"), std::string::npos);
     EXPECT_FALSE(fs::exists(WorkFile()));
+
+    // A record and one byte more: the record is loaded and start-up goes on.
+    fs::remove(library / "辞書横");
+    std::ofstream(library / "辞書横") << "1234567";
+    boxes_.clear();
+    PenScenario("open 1\n");
+    MakeApp(0.0f);
+    EXPECT_EQ(StartUp(), -1);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(app_->Engine().pairCountH, 1);
 }
 
 }  // namespace
