@@ -5,7 +5,12 @@
 
 namespace inkmoor::engine {
 
-void WorkWindow::Show() { work_.Show(); }
+void WorkWindow::Show() {
+    // Shown in front of the program's other windows, as a trace must be
+    // seen: showing alone leaves a window that is up already where it lies.
+    work_.Show();
+    work_.BringToFront();
+}
 
 void WorkWindow::Clear() {
     work_.Cls();
