@@ -160,6 +160,15 @@ protected:
         ink_.replayPosition = 0;
         ReplayPageRecords(ink_, *env_);
     }
+    // Opens the page named `row` from the page browser's list of `category`
+    // (1 airpen .. 4 airpen tablet), the index built afresh.
+    void OpenFromBrowser(int category, const std::string& row) {
+        BuildPageIndex(ink_, *env_);
+        ink_.browserCategory = static_cast<std::int16_t>(category);
+        ink_.browserRows = {row};
+        ink_.listSelection = 0;
+        OpenPageFile(ink_, *env_);
+    }
     std::vector<PenPoint> Records(const std::vector<PenPoint>& array) const {
         return {array.begin(), array.begin() + ink_.penPointCount};
     }

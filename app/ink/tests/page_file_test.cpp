@@ -97,11 +97,7 @@ TEST_F(PageFile, RefusesBrokenPagesWithoutTouchingThem) {
 TEST_F(PageFile, AnUnknownPointCodeInATabletPageIsPassedOver) {
     const fs::path file = DeviceFolder(2) / "Page070601-0001.dat";
     WriteFile(file, PageBytes({{1, 10, 10}, {2, 20, 20}, {7, 99, 99}, {2, 30, 30}, {0, 5, 5}, {3, 0, 0}}));
-    BuildPageIndex(ink_, *env_);
-    ink_.browserCategory = 3;
-    ink_.browserRows = {"Page070601-0001.dat"};
-    ink_.listSelection = 0;
-    OpenPageFile(ink_, *env_);
+    OpenFromBrowser(3, "Page070601-0001.dat");
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(Records(ink_.penPoints), (std::vector<PenPoint>{{1, 10, 10}, {2, 20, 20}, {2, 30, 30}, {3, 30, 30}}));
 }
@@ -132,11 +128,7 @@ TEST_F(PageFile, APageLongerThanTheBufferIsRefusedUnread) {
             EXPECT_EQ(static_cast<std::uint64_t>(count), c.size / 2) << c.what;
         }
     }
-    BuildPageIndex(ink_, *env_);
-    ink_.browserCategory = 3;
-    ink_.browserRows = {"Page070601-0001.dat"};
-    ink_.listSelection = 0;
-    OpenPageFile(ink_, *env_);
+    OpenFromBrowser(3, "Page070601-0001.dat");
     EXPECT_EQ(boxes_, std::vector<std::string>{"無効データ"});
     EXPECT_EQ(ink_.penPointCount, 0);
     EXPECT_EQ(fs::file_size(file), 100ull << 30);

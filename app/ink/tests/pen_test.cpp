@@ -118,11 +118,7 @@ TEST_F(PenPolling, StrokesClosedWithoutTheirPenUpSurviveTurnsAndReopening) {
         // the work file, which a save would copy again, is the saved page.
         const fs::path page = DeviceFolder(3) / "Page260601-0001.dat";
         WriteFile(page, written);
-        BuildPageIndex(ink_, *env_);
-        ink_.browserCategory = 4;
-        ink_.browserRows = {"Page260601-0001.dat"};
-        ink_.listSelection = 0;
-        OpenPageFile(ink_, *env_);
+        OpenFromBrowser(4, "Page260601-0001.dat");
         EXPECT_TRUE(boxes_.empty());
         EXPECT_EQ(ink_.dataKind, kKindAirpenTabletPage);
         EXPECT_EQ(bytesOf(WorkFileOnDisk()), written) << "after the page was opened";
