@@ -126,16 +126,16 @@ void ImportInkFile(InkState& ink, InkEnv& env) {
         PrepareDeviceFolder(ink, env, kTechnoteCategory);
         // The first free number of the day; an existing page is never replaced.
         int number = 1;
-        std::optional<std::string> path;
+        std::string path;
         for (; number <= kHighestPageNumber; ++number) {
             path = PagePathOnDisk(ink, number);
-            if (path && ExaminePageSlot(*path, std::string()) == PageSlot::Free) break;
+            if (ExaminePageSlot(path, std::string()) == PageSlot::Free) break;
         }
         if (number > kHighestPageNumber) {
             StopBox(env, "インクファイル エラー", "本日のページ番号 0001～9999 が全て使われています。");
             return;
         }
-        if (!WriteNewPageFile(*path, page.pageBytes)) {
+        if (!WriteNewPageFile(path, page.pageBytes)) {
             StopBox(env, "インクファイル エラー", "ページファイルを書き込めません。");
             return;
         }

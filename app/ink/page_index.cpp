@@ -35,8 +35,10 @@ std::vector<std::string> ValidPageNames(const std::string& folder) {
     std::filesystem::directory_iterator it(folder, ec);
     if (ec) FileError(folder + ": cannot search the folder");
     for (const auto& entry : it) {
+        // Links and anything but a plain file (a folder named like a page)
+        // cannot be opened or deleted as pages: they are not listed.
         std::error_code kindError;
-        if (entry.is_symlink(kindError) || kindError) continue;
+        if (entry.is_symlink(kindError) || kindError || !entry.is_regular_file(kindError) || kindError) continue;
         const std::string utf8 = entry.path().filename().string();
         if (utf8.size() < 4 || utf8.compare(utf8.size() - 4, 4, ".dat") != 0) continue;
         auto sjis = platform::SjisNameOf(utf8);

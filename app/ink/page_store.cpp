@@ -35,7 +35,7 @@ std::string PageNameBase(const InkState& ink, const std::string& folder) {
     return folder + "/Page" + ink.dateYY + ink.dateMM + ink.dateDD + "-";
 }
 
-std::optional<std::string> PagePathOnDisk(const InkState& ink, int number) {
+std::string PagePathOnDisk(const InkState& ink, int number) {
     return ink.pageNameBase + FourDigits(number) + ".dat";
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,8 +40,8 @@ enum class PageSlot { Free, Same, SameWithEndRecord, Taken };
 PageSlot ExaminePageSlot(const std::string& nativePath, std::string_view bytes);
 
 // The path on disk of page `number` of the start-up date in the folder of
-// the last PrepareDeviceFolder (always one: every part of it is on disk).
-std::optional<std::string> PagePathOnDisk(const InkState& ink, int number);
+// the last PrepareDeviceFolder.
+std::string PagePathOnDisk(const InkState& ink, int number);
 
 // Creates the page file (never over an existing name, never through a
 // symbolic link) and writes the bytes in one write. False when that fails;

@@ -86,23 +86,22 @@ bool StoreUploadedPages(InkState& ink, const UploadPages& upload, std::string& w
                 why = "本日のページ番号 0001～9999 が全て使われています。残りのページは保存されませんでした。";
                 return false;
             }
-            const auto path = PagePathOnDisk(ink, number);
-            if (!path) continue;
+            const std::string path = PagePathOnDisk(ink, number);
             // The same page uploaded before, with or without the end record
             // it got as the last page of that upload, is replaced: nothing is
             // stored twice. Another page is never replaced.
-            const PageSlot slot = ExaminePageSlot(*path, page);
+            const PageSlot slot = ExaminePageSlot(path, page);
             if (slot == PageSlot::Taken) continue;
             const bool endRecordAdded = bytes.size() != page.size();
             const bool asWritten = (slot == PageSlot::Same && !endRecordAdded) ||
                                    (slot == PageSlot::SameWithEndRecord && endRecordAdded);
             bool stored = true;
             if (slot == PageSlot::Free)
-                stored = WriteNewPageFile(*path, bytes);
+                stored = WriteNewPageFile(path, bytes);
             else if (!asWritten)
-                stored = ReplacePageFile(*path, bytes);
+                stored = ReplacePageFile(path, bytes);
             if (!stored) {
-                why = "ページファイル " + path->substr(path->find_last_of('/') + 1) + " を書き込めません。";
+                why = "ページファイル " + path.substr(path.find_last_of('/') + 1) + " を書き込めません。";
                 return false;
             }
             break;

@@ -60,12 +60,13 @@ TEST_F(PageIndex, SamplePagesOfTheFourFolders) {
 
 // A name is listed only when its Shift-JIS spelling leads back to it: one
 // that comes back as another character could not be opened or deleted.
-TEST_F(PageIndex, NamesWithoutAShiftJisSpellingOfTheirOwnAreNotListed) {
+TEST_F(PageIndex, NamesWithoutAShiftJisSpellingOfTheirOwnAndFoldersAreNotListed) {
     const std::string page = PageBytes({{1, 1, 1}, {2, 2, 2}, {3, 2, 2}});
     WriteFile(DeviceFolder(2) / "Page0706\xEF\xBD\x9E" "1-0001.dat", page);  // ～ U+FF5E: listed
     WriteFile(DeviceFolder(2) / "Page0706\xE3\x80\x9C" "1-0002.dat", page);  // 〜 U+301C: comes back as ～
     WriteFile(DeviceFolder(2) / "Page0706\xE2\x88\x92" "1-0003.dat", page);  // − U+2212: comes back as －
     WriteFile(DeviceFolder(2) / "Page0706\xC3\xA9" "1-0004.dat", page);       // é: no spelling at all
+    fs::create_directory(DeviceFolder(2) / "Page070611-0005.dat");                // a folder: nothing to open
     BuildPageIndex(ink_, *env_);
     EXPECT_EQ(Rows(ink_, 2), (std::vector<std::string>{"0706\x81\x60" "1", "Page0706\x81\x60" "1-0001.dat"}));
 }
@@ -92,7 +93,7 @@ TEST_F(PageIndex, ALinkedDeviceFolderIsListedOpenedAndWrittenLikeAnyOther) {
 
     // Writers go through the link, and the index sees what they wrote.
     PrepareDeviceFolder(ink_, *env_, 1);
-    ASSERT_TRUE(WriteNewPageFile(PagePathOnDisk(ink_, 1).value(), page));
+    ASSERT_TRUE(WriteNewPageFile(PagePathOnDisk(ink_, 1), page));
     EXPECT_TRUE(fs::is_regular_file(elsewhere / "technote" / "Page260601-0001.dat"));
     RefreshCategory(ink_, *env_, 1);
     EXPECT_EQ(ink_.categoryFileCount[1], 2);
