@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "variants/cursive.h"
+#include "variants/hand.h"
 #include "variants/rng.h"
 #include "variants/variants.h"
 
@@ -185,4 +186,34 @@ TEST(Cursive, JoinedStrokesFollowThePenFromOneToTheNext) {
     EXPECT_EQ(s[1][0].x, -2);
     EXPECT_EQ(s[1][0].y, 2);
     EXPECT_EQ(s[2][0].x, 2);
+}
+
+TEST(Hand, AWritersHandChangesTheFormsAsItsShareSays) {
+    // 7 in one stroke: a bar, then a sharp corner down to the left.
+    const StrokeSet seven = {{{20, 20}, {90, 20}, {45, 100}}};
+    HandShape none;
+    const auto plain = FormByHand(seven, none, 1);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NEAR(kanjivg::PathLength(plain[0]), kanjivg::PathLength(seven[0]), 1.0);
+    HandShape apart;
+    apart.apart = 1;
+    EXPECT_EQ(FormByHand(seven, apart, 1).size(), 2u);  // written as two at the corner
+    HandShape runOn;
+    runOn.runOn = 1;
+    EXPECT_EQ(FormByHand(kRef, runOn, 1).size(), 1u);
+    // Every end changed: the strokes are no longer the reference's length.
+    HandShape ends;
+    ends.endChange = 1;
+    int changed = 0;
+    for (int seed = 0; seed < 10; ++seed) {
+        const auto v = FormByHand(kRef, ends, seed);
+        ASSERT_EQ(v.size(), kRef.size());
+        changed += std::abs(kanjivg::PathLength(v[2]) - kanjivg::PathLength(kRef[2])) > 2;
+    }
+    EXPECT_GE(changed, 8);
+    // The same seed gives the same strokes.
+    const auto a = ToPenPoints(MakeHandVariant(kRef, WritersHand(), 9), 160);
+    const auto b = ToPenPoints(MakeHandVariant(kRef, WritersHand(), 9), 160);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].x == b[i].x && a[i].y == b[i].y);
 }
