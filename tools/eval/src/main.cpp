@@ -93,7 +93,7 @@ int WriteVariants(const std::string& archive, const std::string& strengthName, i
         if (strength == variants::Strength::Joined && c->strokes.size() < 2) continue;
         for (int i = 0; i < perChar; ++i) {
             const auto seed = variants::VariantSeed(databuild::kHeldOutSeedSpace + space, c->code, static_cast<std::uint32_t>(i));
-            const auto strokes = hand ? variants::MakeHandVariant(c->strokes, variants::WritersHand(), seed)
+            const auto strokes = hand ? variants::MakeHandVariant(c->strokes, variants::WritersHand(), seed, kanjivg::kBoxSide)
                                       : variants::MakeVariant(c->strokes, strength, seed);
             out << evaltool::FormatSampleLine({c->utf8, strokes}) << '\n';
             ++written;

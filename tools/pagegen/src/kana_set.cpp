@@ -33,9 +33,10 @@ const char* GroupName(KanaGroup g) {
 std::vector<std::string> RandomKanaLines(const kanjivg::Corpus& corpus, std::uint64_t seed, int lines, int perLine) {
     // Archaic kana (ゎゐゑ ヮヰヱ) are left out, and so are ヘ ベ ぺ, the same
     // shapes as へ べ ペ, which the data tree reads them as; the signs are
-    // those of ordinary text.
-    static const char* const kSigns[] = {"、", "。", "・", "ー", "「", "」", "（", "）", "！", "？",
-                                         "～", "％", "＋", "＝", "／", "：", "＜", "＞"};
+    // those of ordinary text that no kana or kanji shares its shape with
+    // (＋ 十, ＝ ニ, ／ ノ, ＜ く: only the words around them tell those
+    // apart, never the patterns).
+    static const char* const kSigns[] = {"、", "。", "・", "ー", "「", "」", "（", "）", "！", "？", "～", "％", "："};
     std::vector<const std::string*> pools[4];
     for (const auto& c : corpus.chars) {
         static const std::uint16_t kLeftOut[] = {0x82EC, 0x82EE, 0x82EF, 0x838E, 0x8390, 0x8391, 0x8377, 0x8378, 0x82D8};

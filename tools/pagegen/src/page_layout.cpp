@@ -75,7 +75,7 @@ kanjivg::StrokeSet Formed(const kanjivg::CorpusChar& c, const PageOptions& o, st
         strokes = variants::JoinStrokes(std::move(strokes), chosen);
         placed.joined = true;
     }
-    return o.hand.any() ? variants::FormByHand(strokes, o.hand, seed) : strokes;
+    return o.hand.any() ? variants::FormByHand(strokes, o.hand, seed, kanjivg::kBoxSide) : strokes;
 }
 
 }  // namespace

@@ -131,11 +131,11 @@ HandShape WritersHand() {
     return h;
 }
 
-StrokeSet FormByHand(const StrokeSet& strokes, const HandShape& hand, std::uint64_t seed) {
+StrokeSet FormByHand(const StrokeSet& strokes, const HandShape& hand, std::uint64_t seed, double cell) {
     Rng rng(seed ^ 0x9A4D2C17E3B5F801ULL);
     const Box box = kanjivg::Bounds(strokes);
     Work w;
-    w.side = std::max({box.width(), box.height(), 1.0});
+    w.side = cell > 0 ? cell : std::max({box.width(), box.height(), 1.0});
     w.step = w.side / 60;
 
     // A stroke with a sharp corner away from its ends written as two.
@@ -172,11 +172,12 @@ StrokeSet FormByHand(const StrokeSet& strokes, const HandShape& hand, std::uint6
         }
     }
 
-    // Strokes run on into the next where the pen has not far to go.
+    // Strokes run on into the next where the pen has not far to go (not
+    // back up across the character, as from the foot of ハ's first stroke).
     std::vector<int> joins;
     for (size_t i = 0; i + 1 < out.size(); ++i) {
         const double way = std::hypot(out[i + 1].front().x - out[i].back().x, out[i + 1].front().y - out[i].back().y);
-        if (way < 0.7 * w.side && rng.uniform() < hand.runOn) joins.push_back(static_cast<int>(i));
+        if (way < 0.5 * w.side && rng.uniform() < hand.runOn) joins.push_back(static_cast<int>(i));
     }
     out = JoinStrokes(std::move(out), joins);
 
@@ -188,8 +189,8 @@ StrokeSet FormByHand(const StrokeSet& strokes, const HandShape& hand, std::uint6
     return out;
 }
 
-StrokeSet MakeHandVariant(const StrokeSet& strokes, const HandShape& hand, std::uint64_t seed) {
-    return MakeVariant(FormByHand(strokes, hand, seed), Strength::Strong, seed);
+StrokeSet MakeHandVariant(const StrokeSet& strokes, const HandShape& hand, std::uint64_t seed, double cell) {
+    return MakeVariant(FormByHand(strokes, hand, seed, cell), Strength::Strong, seed);
 }
 
 }  // namespace variants

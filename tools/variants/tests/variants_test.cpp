@@ -200,7 +200,9 @@ TEST(Hand, AWritersHandChangesTheFormsAsItsShareSays) {
     EXPECT_EQ(FormByHand(seven, apart, 1).size(), 2u);  // written as two at the corner
     HandShape runOn;
     runOn.runOn = 1;
-    EXPECT_EQ(FormByHand(kRef, runOn, 1).size(), 1u);
+    // The first stroke runs on into the second; the pen would have to go
+    // back up across the character to run the second into the third.
+    EXPECT_EQ(FormByHand(kRef, runOn, 1).size(), 2u);
     // Every end changed: the strokes are no longer the reference's length.
     HandShape ends;
     ends.endChange = 1;

@@ -27,9 +27,12 @@ struct HandShape {
 HandShape WritersHand();
 
 // The reference strokes as one writer forms them (same seed, same strokes).
-StrokeSet FormByHand(const StrokeSet& strokes, const HandShape& hand, std::uint64_t seed);
+// Hooks and the strokes too short to change are measured against `cell`,
+// the side of the box the character is drawn in (KanjiVG's 109), so that a
+// dot stays a dot; 0 takes the larger side of the strokes' own box.
+StrokeSet FormByHand(const StrokeSet& strokes, const HandShape& hand, std::uint64_t seed, double cell = 0);
 
 // A strong variant of the strokes as that writer forms them.
-StrokeSet MakeHandVariant(const StrokeSet& strokes, const HandShape& hand, std::uint64_t seed);
+StrokeSet MakeHandVariant(const StrokeSet& strokes, const HandShape& hand, std::uint64_t seed, double cell = 0);
 
 }  // namespace variants
