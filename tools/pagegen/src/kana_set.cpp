@@ -76,10 +76,10 @@ std::vector<std::string> RandomKanaLines(const kanjivg::Corpus& corpus, std::uin
     return out;
 }
 
-PageOptions KanaWriter() {
+PageOptions KanaWriter(bool hand) {
     PageOptions o;
     o.strength = variants::Strength::Strong;
-    o.hand = variants::WritersHand();
+    if (hand) o.hand = variants::WritersHand();
     return o;
 }
 

@@ -1,6 +1,6 @@
 // sorvan-pages: the segmentation's accuracy on whole pages.
 //
-//   sorvan-pages [--set sentences|hard|kana] [--pages N] [--lines N] [--chars N] [--seed N]
+//   sorvan-pages [--set sentences|hard|kana] [--hand] [--pages N] [--lines N] [--chars N] [--seed N]
 //                [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]
 //                [--verbose] [--engine library|builtin] [--data FOLDER]
 //
@@ -19,13 +19,15 @@
 // the left part of a left-right kanji moved 6 to 16 % of its width away
 // from the right one, common strokes run together in some characters
 // (pagegen::HastyWriter). The kana set (20 pages of 5 lines of 10) writes
-// random kana, digits and common signs as a hasty writer with a hand of
-// its own does (pagegen::KanaWriter); before the last line it gives the
-// share right per group, how many misreadings went to a sign or a Latin
-// letter, and the most frequent misreadings. With the library, the line before the last says
-// how often a part of a character read better than the whole, how often
-// the choice took the whole all the same and by which test, and how often
-// it took a part (pagegen::SplitTally); on the hard set, a line before it
+// random kana, digits and common signs in strong variants, with --hand in
+// the hand of a writer of its own (pagegen::KanaWriter), and scores each
+// line as text; before the last line it gives the share right per group,
+// of the characters read alone, how many misreadings went to a sign or a
+// Latin letter, and the most frequent misreadings. With the library, the
+// line before the last says how often a part of a character read better
+// than the whole, how often the choice took the whole all the same and by
+// which test, and how often it took a part (pagegen::SplitTally); on the
+// hard set, a line before it
 // gives the share right of the characters written with strokes joined, of
 // those with the left part moved (and none joined), and of the others.
 // Counted as right: the code itself, 牴 for ７ or ク, and (unless --strict)
@@ -56,7 +58,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: sorvan-pages [--set sentences|hard|kana] [--pages N] [--lines N] [--chars N] [--seed N]\n"
+                 "usage: sorvan-pages [--set sentences|hard|kana] [--hand] [--pages N] [--lines N] [--chars N] [--seed N]\n"
                  "                    [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]\n"
                  "                    [--verbose] [--engine library|builtin] [--data FOLDER]\n");
     return 2;
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::string set = "sentences";
     std::string corpusPath = PAGEGEN_CORPUS, archive = PAGEGEN_KANJIVG, saveDir, dataDir, engineName = "library";
-    bool verbose = false;
+    bool verbose = false, hand = false;
     auto reading = pagegen::Reading::ByDesign;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
         else if (a == "--save") saveDir = value();
         else if (a == "--strict") reading = pagegen::Reading::Strict;
         else if (a == "--verbose") verbose = true;
+        else if (a == "--hand") hand = true;
         else if (a == "--engine") engineName = value();
         else if (a == "--data") dataDir = value();
         else return Usage();
@@ -219,7 +222,7 @@ int main(int argc, char** argv) {
     std::vector<char> out(SORVAN_TEXT_CAPACITY);
     size_t next = 0;
     for (int p = 0; p < pages; ++p) {
-        pagegen::PageOptions options = hard ? pagegen::HastyWriter() : kana ? pagegen::KanaWriter() : pagegen::PageOptions {};
+        pagegen::PageOptions options = hard ? pagegen::HastyWriter() : kana ? pagegen::KanaWriter(hand) : pagegen::PageOptions {};
         options.seed = seed + static_cast<std::uint64_t>(p);
         std::vector<std::string> pageLines;
         if (hard) {

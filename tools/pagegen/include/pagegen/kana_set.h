@@ -1,7 +1,8 @@
 // The kana-digit-sign page set: lines of kana, digits and the signs of
-// ordinary Japanese text, written by a hasty writer whose hand forms them
-// the way hands differ (variants::WritersHand). The kind of each
-// character, and of each misreading, for the scorer's figures.
+// ordinary Japanese text, written by a hasty writer, and in its harder
+// form by one whose hand forms them the way hands differ
+// (variants::WritersHand). The kind of each character, and of each
+// misreading, for the scorer's figures.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ const char* GroupName(KanaGroup g);
 // begin a line with.
 std::vector<std::string> RandomKanaLines(const kanjivg::Corpus& corpus, std::uint64_t seed, int lines, int perLine);
 
-// The writer of that set: strong variants, in that hand.
-PageOptions KanaWriter();
+// The writer of that set: strong variants, with `hand` in that hand.
+PageOptions KanaWriter(bool hand);
 
 }  // namespace pagegen
