@@ -173,6 +173,27 @@ TEST(Cursive, CommonJoinsComeFromTheComponentsAsDrawn) {
     }
 }
 
+TEST(Cursive, TheLeftPartApartMovesOnlyTheLeftPart) {
+    kanjivg::CorpusChar c;
+    c.utf8 = "川";
+    c.strokes = {{{20, 10}, {20, 100}}, {{60, 10}, {60, 100}}, {{90, 10}, {90, 100}}};
+    c.components = {{"丿", "", "left", false, false, 1, 0, 0}, {"川", "", "right", false, false, 1, 1, 2}};
+    LeftApart shape;
+    shape.slant = 0;
+    for (int seed = 0; seed < 10; ++seed) {
+        const auto v = FormLeftApart(c, shape, seed);
+        ASSERT_EQ(v.size(), 3u);
+        const double moved = c.strokes[0][0].x - v[0][0].x;  // the stroke's middle moves as the part does
+        EXPECT_GE(moved, shape.gapMin * 70 - 1e-9);
+        EXPECT_LE(moved, shape.gapMax * 70 + 1e-9);
+        EXPECT_EQ(v[1][0].x, 60);
+        EXPECT_EQ(v[2][1].x, 90);
+    }
+    // Not written as a left and a right part: as it is.
+    c.components.clear();
+    EXPECT_EQ(FormLeftApart(c, shape, 1)[0][0].x, 20);
+}
+
 TEST(Cursive, JoinedStrokesFollowThePenFromOneToTheNext) {
     StrokeSet s;
     for (int i = 0; i < 6; ++i) s.push_back({{double(i), 0}, {double(i), 1}});
