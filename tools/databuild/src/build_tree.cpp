@@ -171,6 +171,7 @@ bool BuildTree(const kanjivg::Corpus& corpus, const BuildOptions& options, Build
         }
         auto read = [&](const std::vector<PenPoint>& points) { return options.partReader->Read(points); };
         horizontal = MergePairs(std::move(horizontal), ReadingPairs(chars, layout, 0, options.plan, read, canonical));
+        horizontal = MergePairs(std::move(horizontal), SideBySidePairs(chars, options.plan, read, canonical));
         options.partReader->Close();
         if (horizontal.size() > kMaxPairEntries) {
             if (error) *error = std::to_string(horizontal.size()) + " horizontal pair entries, more than a dictionary holds";
