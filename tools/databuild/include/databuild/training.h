@@ -28,7 +28,7 @@ struct VariantPlan {
     int strong = 3;
     int joined = 0;
     int nonKanjiMild = 18;
-    int nonKanjiStrong = 30;
+    int nonKanjiStrong = 10;
     int nonKanjiJoined = 6;
     // Then, for every pair of neighbouring strokes, this many variants with
     // the pair joined and this many with it swapped: a joined pair is a
@@ -40,9 +40,18 @@ struct VariantPlan {
     // (variants::CommonJoins: 口 in two strokes, the last two of 氵 ...),
     // this many mild and strong variants with all of them joined, and, when
     // there are several, this many mild ones with each alone joined.
+    // (Strong ones cost the held-out sets more than they bring: one for
+    // each such kanji lifts the hard pages by about a point but pushes a
+    // few characters out of the first ten.)
     int cursiveMild = 2;
-    int cursiveStrong = 1;
+    int cursiveStrong = 0;
     int cursiveEach = 1;
+    // Kana and digits (FormedByHand) take this many strong variants in
+    // place of nonKanjiStrong: the more of them, the less a hasty kana
+    // reads as a sign or a letter. Signs and letters keep theirs: as many
+    // of those read hasty signs better but push a few held-out characters
+    // out of the first ten.
+    int kanaStrong = 30;
     // And for a kanji written as a left and a right part, this many mild
     // and strong variants with the left part as hasty writers form it
     // (variants::FormLeftApart: moved away, narrowed, slanted, its strokes
