@@ -92,8 +92,7 @@ std::vector<kanjivg::StrokeSet> PlainVariants(const kanjivg::CorpusChar& c, cons
     std::vector<kanjivg::StrokeSet> out;
     AddVariants(out, c, Strength::Exact, 1);
     AddVariants(out, c, Strength::Mild, IsKanji(c) ? plan.mild : plan.nonKanjiMild);
-    AddVariants(out, c, Strength::Strong,
-                IsKanji(c) ? plan.strong : FormedByHand(c.code) ? plan.kanaStrong : plan.nonKanjiStrong);
+    AddVariants(out, c, Strength::Strong, IsKanji(c) ? plan.strong : plan.nonKanjiStrong);
     return out;
 }
 

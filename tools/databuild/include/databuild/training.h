@@ -46,12 +46,6 @@ struct VariantPlan {
     int cursiveMild = 2;
     int cursiveStrong = 0;
     int cursiveEach = 1;
-    // Kana and digits (FormedByHand) take this many strong variants in
-    // place of nonKanjiStrong: the more of them, the less a hasty kana
-    // reads as a sign or a letter. Signs and letters keep theirs: as many
-    // of those read hasty signs better but push a few held-out characters
-    // out of the first ten.
-    int kanaStrong = 30;
     // And for a kanji written as a left and a right part, this many mild
     // and strong variants with the left part as hasty writers form it
     // (variants::FormLeftApart: moved away, narrowed, slanted, its strokes
@@ -60,7 +54,9 @@ struct VariantPlan {
     int leftApartStrong = 4;
     // And for kana and digits, this many strong variants in the hands of
     // many writers (variants::WritersHand): kana and digits differ far
-    // more from hand to hand than the other variants reach.
+    // more from hand to hand than the other variants reach. (More plain
+    // strong variants of them read the kana pages better still, but turn
+    // a few held-out small kana into their large forms and back.)
     int hand = 20;
 };
 
