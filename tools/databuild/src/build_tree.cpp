@@ -13,6 +13,7 @@
 #include "databuild/tree_writer.h"
 #include "scrivan/format.h"
 #include "tables.h"  // the segmentation library's look-alike table
+#include "variants/hand.h"
 #include "variants/rng.h"
 
 namespace databuild {
@@ -43,7 +44,11 @@ std::vector<NetExample> NetExamples(const kanjivg::Corpus& corpus, const NetGrou
                                   : i % 3 == 0 ? variants::Strength::Strong
                                                : variants::Strength::Mild;
             const auto seed = variants::VariantSeed(kNetSeedSpace, code, static_cast<std::uint32_t>(i));
-            out.push_back({variants::ToPenPoints(variants::MakeVariant(c->strokes, strength, seed), kTrainBox), target});
+            // A third of a kana's or digit's examples in writers' hands.
+            const auto strokes = FormedByHand(code) && i % 3 == 1
+                                     ? variants::MakeHandVariant(c->strokes, variants::WritersHand(), seed, kanjivg::kBoxSide)
+                                     : variants::MakeVariant(c->strokes, strength, seed);
+            out.push_back({variants::ToPenPoints(strokes, kTrainBox), target});
         }
     }
     return out;
@@ -166,6 +171,7 @@ bool BuildTree(const kanjivg::Corpus& corpus, const BuildOptions& options, Build
         }
         auto read = [&](const std::vector<PenPoint>& points) { return options.partReader->Read(points); };
         horizontal = MergePairs(std::move(horizontal), ReadingPairs(chars, layout, 0, options.plan, read, canonical));
+        horizontal = MergePairs(std::move(horizontal), SideBySidePairs(chars, options.plan, read, canonical));
         options.partReader->Close();
         if (horizontal.size() > kMaxPairEntries) {
             if (error) *error = std::to_string(horizontal.size()) + " horizontal pair entries, more than a dictionary holds";

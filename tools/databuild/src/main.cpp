@@ -44,23 +44,24 @@ int main(int argc, char** argv) {
         else if (a == "--prune") options.pruneDistance = std::atof(value().c_str());
         else if (a == "--plan") {
             // Trials of other variant counts: mild,strong,joined,non-kanji mild,strong,joined,per-pair joined,swapped
-            // [,cursive mild,strong,each].
+            // [,cursive mild,strong,each[,left apart mild,strong,hand]].
             auto& p = options.plan;
-            const int n = std::sscanf(value().c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &p.mild, &p.strong, &p.joined,
-                                      &p.nonKanjiMild, &p.nonKanjiStrong, &p.nonKanjiJoined, &p.joinedPerPair,
-                                      &p.swappedPerPair, &p.cursiveMild, &p.cursiveStrong, &p.cursiveEach);
-            if (n != 8 && n != 11) {
-                std::fprintf(stderr, "scrivan-databuild: --plan needs eight or eleven counts\n");
+            const int n = std::sscanf(value().c_str(), "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", &p.mild, &p.strong,
+                                      &p.joined, &p.nonKanjiMild, &p.nonKanjiStrong, &p.nonKanjiJoined, &p.joinedPerPair,
+                                      &p.swappedPerPair, &p.cursiveMild, &p.cursiveStrong, &p.cursiveEach,
+                                      &p.leftApartMild, &p.leftApartStrong, &p.hand);
+            if (n != 8 && n != 11 && n != 14) {
+                std::fprintf(stderr, "scrivan-databuild: --plan needs eight, eleven or fourteen counts\n");
                 return 2;
             }
         }
         else {
-            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS[,CM,CS,CE]] [--prune D]\n");
+            std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS[,CM,CS,CE[,LM,LS,H]]] [--prune D]\n");
             return 2;
         }
     }
     if (archive.empty() || options.outDir.empty()) {
-        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS[,CM,CS,CE]] [--prune D]\n");
+        std::fprintf(stderr, "usage: scrivan-databuild --kanjivg ARCHIVE.zip --out FOLDER [--subset] [--threads N] [--chars FILE] [--plan M,S,J,NM,NS,NJ,PJ,PS[,CM,CS,CE[,LM,LS,H]]] [--prune D]\n");
         return 2;
     }
     kanjivg::Corpus corpus;

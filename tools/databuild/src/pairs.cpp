@@ -97,6 +97,36 @@ std::vector<scrivan::PairEntry> ReadingPairs(const std::vector<const kanjivg::Co
     return out;
 }
 
+std::vector<scrivan::PairEntry> SideBySidePairs(const std::vector<const kanjivg::CorpusChar*>& chars,
+                                                const VariantPlan& plan,
+                                                const std::function<std::uint16_t(const std::vector<PenPoint>&)>& read,
+                                                const std::function<std::uint16_t(std::uint16_t)>& canonical,
+                                                int variantsRead) {
+    std::vector<scrivan::PairEntry> out;
+    for (const auto* c : chars) {
+        if (c->code >= 0x889F || c->strokes.size() < 2) continue;
+        const int n = static_cast<int>(c->strokes.size());
+        const auto variants = PlainVariants(*c, plan);
+        for (int k = 1; k < n; ++k) {
+            // Strokes 0 .. k-1 stand left of the others in the reference
+            // (overlapping them by a tenth of the width at most).
+            const kanjivg::StrokeSet left(c->strokes.begin(), c->strokes.begin() + k);
+            const kanjivg::StrokeSet right(c->strokes.begin() + k, c->strokes.end());
+            const kanjivg::Box a = kanjivg::Bounds(left), b = kanjivg::Bounds(right);
+            if (a.maxX > b.minX + 0.1 * (b.maxX - a.minX)) continue;
+            for (int v = 0; v < variantsRead && v < static_cast<int>(variants.size()); ++v) {
+                const auto& s = variants[static_cast<size_t>(v)];
+                if (static_cast<int>(s.size()) != n) continue;
+                const std::uint16_t f = read(variants::ToPenPoints(kanjivg::StrokeSet(s.begin(), s.begin() + k), kTrainBox));
+                const std::uint16_t g = read(variants::ToPenPoints(kanjivg::StrokeSet(s.begin() + k, s.end()), kTrainBox));
+                if (f != 0 && g != 0) out.push_back({canonical(f), canonical(g), TrainedAs(c->code)});
+            }
+        }
+    }
+    Sort(out);
+    return out;
+}
+
 std::vector<scrivan::PairEntry> MergePairs(std::vector<scrivan::PairEntry> a, const std::vector<scrivan::PairEntry>& b) {
     a.insert(a.end(), b.begin(), b.end());
     Sort(a);

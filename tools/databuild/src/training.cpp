@@ -6,6 +6,7 @@
 
 #include "databuild/layout.h"
 #include "variants/cursive.h"
+#include "variants/hand.h"
 #include "variants/rng.h"
 
 namespace databuild {
@@ -82,6 +83,10 @@ bool IsKanji(const kanjivg::CorpusChar& c) { return c.code >= 0x889F; }
 
 }  // namespace
 
+bool FormedByHand(std::uint16_t code) {
+    return (code >= 0x824F && code <= 0x8258) || (code >= 0x829F && code <= 0x8396);  // ０-９, ぁ-ヶ
+}
+
 std::vector<kanjivg::StrokeSet> PlainVariants(const kanjivg::CorpusChar& c, const VariantPlan& plan) {
     using variants::Strength;
     std::vector<kanjivg::StrokeSet> out;
@@ -104,6 +109,16 @@ std::vector<std::vector<PenPoint>> TrainingVariants(const kanjivg::CorpusChar& c
         if (joins.size() > 1)
             for (int j : joins) AddVariants(sets, c, Strength::Mild, plan.cursiveEach, {j});
     }
+    if (kanjivg::SplitInTwo(c, 0).first != nullptr) {
+        for (int i = 0; i < plan.leftApartMild + plan.leftApartStrong; ++i) {
+            const auto seed = NextSeed(c, sets);
+            sets.push_back(variants::MakeVariant(variants::FormLeftApart(c, variants::LeftApart {}, seed),
+                                                 i < plan.leftApartMild ? Strength::Mild : Strength::Strong, seed));
+        }
+    }
+    if (FormedByHand(c.code))
+        for (int i = 0; i < plan.hand; ++i)
+            sets.push_back(variants::MakeHandVariant(c.strokes, variants::WritersHand(), NextSeed(c, sets), kanjivg::kBoxSide));
     std::vector<std::vector<PenPoint>> out;
     out.reserve(sets.size());
     for (const auto& strokes : sets) out.push_back(variants::ToPenPoints(strokes, kTrainBox));

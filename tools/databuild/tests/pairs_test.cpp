@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ScrivanEx.h"
@@ -48,6 +49,30 @@ TEST(Pairs, LeftRightAndTopBottomPartsThatAreCharacters) {
     auto vertical = BuildPairs(corpus, layout, 1, nullptr);
     ASSERT_EQ(vertical.size(), 1u);
     EXPECT_TRUE((vertical[0] == scrivan::PairEntry{C("口"), C("口"), C("呂")}));
+}
+
+TEST(Pairs, KanaFiledUnderTheReadingsOfTheirLeftAndRightStrokes) {
+    auto make = [](const char* ch, kanjivg::StrokeSet strokes) {
+        kanjivg::CorpusChar c;
+        c.code = C(ch);
+        c.utf8 = ch;
+        c.strokes = std::move(strokes);
+        return c;
+    };
+    // パ: a stroke on the left, a stroke and a circle on the right; こ: one
+    // stroke above the other; 川: a kanji, which its parts file.
+    const auto pa = make("パ", {{{40, 20}, {20, 90}}, {{60, 20}, {90, 90}}, {{75, 5}, {85, 10}, {80, 15}, {75, 5}}});
+    const auto ko = make("こ", {{{30, 30}, {80, 30}}, {{25, 80}, {85, 85}}});
+    const auto kawa = make("川", {{{20, 10}, {20, 100}}, {{60, 10}, {60, 100}}, {{90, 10}, {90, 100}}});
+    // The reader tells the groups apart by their strokes.
+    auto read = [](const std::vector<PenPoint>& points) {
+        const auto strokes = std::count_if(points.begin(), points.end(), [](const PenPoint& p) { return p.code == PenUp; });
+        return strokes == 1 ? C("ノ") : strokes == 2 ? C("ペ") : std::uint16_t {0};
+    };
+    const auto same = [](std::uint16_t c) { return c; };
+    const auto pairs = SideBySidePairs({&pa, &ko, &kawa}, VariantPlan {}, read, same, 3);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_TRUE((pairs[0] == scrivan::PairEntry{C("ノ"), C("ペ"), C("パ")}));
 }
 
 // The dictionary as the segmentation asks it: for kanji of the radicals a

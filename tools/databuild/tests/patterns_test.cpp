@@ -79,6 +79,28 @@ TEST(Training, ShapeTwinsTrainTheFrequentReadingAndOthersTheirOwn) {
     for (const char* own : {"。", "、", "あ", "ア", "０", "亜", "．"}) EXPECT_EQ(TrainedAs(code(own)), code(own)) << own;
 }
 
+TEST(Training, WritersHandsForKanaAndDigitsAndTheLeftPartApartForLeftRightKanji) {
+    auto make = [](const char* ch, int strokes, std::vector<kanjivg::Component> parts = {}) {
+        kanjivg::CorpusChar c;
+        c.utf8 = ch;
+        c.code = kanjivg::SjisCodeOf(ch);
+        for (int i = 0; i < strokes; ++i) c.strokes.push_back({{10.0 + 20 * i, 10}, {15.0 + 20 * i, 100}});
+        c.components = std::move(parts);
+        return c;
+    };
+    VariantPlan none;
+    none.hand = none.leftApartStrong = 0;
+    const VariantPlan plan;
+    const auto kana = make("い", 2), digit = make("４", 2), sign = make("＋", 2), kanji = make("二", 2);
+    const auto leftRight = make("川", 3, {{"丿", "", "left", false, false, 1, 0, 0}, {"川", "", "right", false, false, 1, 1, 2}});
+    for (const auto* c : {&kana, &digit})
+        EXPECT_EQ(TrainingVariants(*c, plan).size(), TrainingVariants(*c, none).size() + plan.hand) << c->utf8;
+    for (const auto* c : {&sign, &kanji}) EXPECT_EQ(TrainingVariants(*c, plan).size(), TrainingVariants(*c, none).size()) << c->utf8;
+    EXPECT_EQ(TrainingVariants(leftRight, plan).size(), TrainingVariants(leftRight, none).size() + plan.leftApartStrong);
+    EXPECT_TRUE(FormedByHand(kana.code) && FormedByHand(digit.code) && FormedByHand(kanjivg::SjisCodeOf("ヶ")));
+    EXPECT_FALSE(FormedByHand(sign.code) || FormedByHand(kanji.code) || FormedByHand(kanjivg::SjisCodeOf("Ａ")));
+}
+
 TEST(Patterns, PruningDropsOnlyNearTwinsOfTheSameCharacterInOrder) {
     const int dims = static_cast<int>(scrivan::FeatureCount(2));
     auto rec = [&](std::uint16_t code, std::int16_t value) {

@@ -7,10 +7,11 @@
 //       look-alike as the code the segmentation maps it to); with
 //       --errors every sample whose first candidate is wrong goes to the
 //       error output as "miss: TRUTH -> FIRST CANDIDATE".
-//   scrivan-eval --write-variants --kanjivg ARCHIVE.zip --strength mild|strong|joined
+//   scrivan-eval --write-variants --kanjivg ARCHIVE.zip --strength mild|strong|joined|hand
 //                [--per-char N] [--subset] [--out FILE.jsonl]
 //       writes held-out handwriting variants of the corpus (seeds disjoint
-//       from the training seeds) in the same format.
+//       from the training seeds) in the same format; hand: strong variants in
+//       the hand of the writers of kana and digits (variants::WritersHand).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "evaltool/jsonl.h"
 #include "platform/module_path.h"
 #include "tables.h"  // the segmentation's look-alike tables
+#include "variants/hand.h"
 #include "variants/rng.h"
 
 namespace {
@@ -56,7 +58,7 @@ std::uint16_t ShapeOf(std::uint16_t code) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: scrivan-eval [--data FOLDER] [--errors] [FILE.jsonl ...]\n"
-                 "       scrivan-eval --write-variants --kanjivg ARCHIVE.zip --strength mild|strong|joined\n"
+                 "       scrivan-eval --write-variants --kanjivg ARCHIVE.zip --strength mild|strong|joined|hand\n"
                  "                    [--per-char N] [--subset] [--out FILE.jsonl]\n");
     return 2;
 }
@@ -68,7 +70,9 @@ int WriteVariants(const std::string& archive, const std::string& strengthName, i
     if (strengthName == "mild") strength = variants::Strength::Mild, space = 0;
     else if (strengthName == "strong") strength = variants::Strength::Strong, space = 1;
     else if (strengthName == "joined") strength = variants::Strength::Joined, space = 2;
+    else if (strengthName == "hand") strength = variants::Strength::Strong, space = 3;
     else return Usage();
+    const bool hand = strengthName == "hand";
     kanjivg::Corpus corpus;
     std::string error;
     if (!kanjivg::LoadCorpus(archive, &corpus, &error)) {
@@ -89,7 +93,9 @@ int WriteVariants(const std::string& archive, const std::string& strengthName, i
         if (strength == variants::Strength::Joined && c->strokes.size() < 2) continue;
         for (int i = 0; i < perChar; ++i) {
             const auto seed = variants::VariantSeed(databuild::kHeldOutSeedSpace + space, c->code, static_cast<std::uint32_t>(i));
-            out << evaltool::FormatSampleLine({c->utf8, variants::MakeVariant(c->strokes, strength, seed)}) << '\n';
+            const auto strokes = hand ? variants::MakeHandVariant(c->strokes, variants::WritersHand(), seed, kanjivg::kBoxSide)
+                                      : variants::MakeVariant(c->strokes, strength, seed);
+            out << evaltool::FormatSampleLine({c->utf8, strokes}) << '\n';
             ++written;
         }
     }

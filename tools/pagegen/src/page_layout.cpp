@@ -53,9 +53,9 @@ std::uint64_t CharSeed(std::uint64_t pageSeed, std::uint16_t code, size_t line, 
 }
 
 // The reference strokes as the writer forms the character, before the
-// variant: its left part moved away, common strokes run together.
+// variant: its left part moved away, common strokes run together, all of
+// it in the writer's hand.
 kanjivg::StrokeSet Formed(const kanjivg::CorpusChar& c, const PageOptions& o, std::uint64_t seed, PlacedChar& placed) {
-    if (o.leftGapMax <= 0 && o.cursiveShare <= 0) return c.strokes;
     variants::Rng rng(seed ^ 0x5DEECE66DULL);
     kanjivg::StrokeSet strokes = c.strokes;
     if (o.leftGapMax > 0) {
@@ -75,7 +75,7 @@ kanjivg::StrokeSet Formed(const kanjivg::CorpusChar& c, const PageOptions& o, st
         strokes = variants::JoinStrokes(std::move(strokes), chosen);
         placed.joined = true;
     }
-    return strokes;
+    return o.hand.any() ? variants::FormByHand(strokes, o.hand, seed, kanjivg::kBoxSide) : strokes;
 }
 
 }  // namespace

@@ -53,6 +53,51 @@ bool ReadsAs(std::uint16_t truth, std::uint16_t got, Reading reading) {
     return large != 0 && got == large;
 }
 
+namespace {
+
+// The misses of a score whose `got` is filled.
+void ListMisses(const std::vector<PlacedChar>& truth, Reading reading, PageScore& score) {
+    for (size_t i = 0; i < truth.size(); ++i) {
+        const auto& c = truth[i];
+        const std::uint16_t got = score.got[i];
+        if (!ReadsAs(c.code, got, reading))
+            score.misses.push_back("line " + std::to_string(c.line + 1) + " column " + std::to_string(c.column + 1) +
+                                   ": " + c.utf8 + " -> " + (got == kBlank ? "(blank)" : Text(got)));
+    }
+}
+
+// The written characters `line` aligned with the codes `row`: what each of
+// them was read as (blank where it was left out), and how many read right.
+int Align(const std::vector<std::uint16_t>& line, const std::vector<std::uint16_t>& row, Reading reading,
+          std::vector<std::uint16_t>* got) {
+    const size_t n = line.size(), m = row.size();
+    // cost[i][j]: edits to turn the first i written into the first j read.
+    std::vector<std::vector<int>> cost(n + 1, std::vector<int>(m + 1, 0));
+    for (size_t i = 0; i <= n; ++i) cost[i][0] = static_cast<int>(i);
+    for (size_t j = 0; j <= m; ++j) cost[0][j] = static_cast<int>(j);
+    for (size_t i = 1; i <= n; ++i)
+        for (size_t j = 1; j <= m; ++j)
+            cost[i][j] = std::min({cost[i - 1][j - 1] + (ReadsAs(line[i - 1], row[j - 1], reading) ? 0 : 1),
+                                   cost[i - 1][j] + 1, cost[i][j - 1] + 1});
+    std::vector<std::uint16_t> read(n, kBlank);
+    int right = 0;
+    for (size_t i = n, j = m; i > 0;) {
+        if (j > 0 && cost[i][j] == cost[i - 1][j - 1] + (ReadsAs(line[i - 1], row[j - 1], reading) ? 0 : 1)) {
+            read[i - 1] = row[j - 1];
+            right += ReadsAs(line[i - 1], row[j - 1], reading);
+            --i, --j;
+        } else if (j > 0 && cost[i][j] == cost[i][j - 1] + 1) {
+            --j;
+        } else {
+            --i;
+        }
+    }
+    if (got) *got = std::move(read);
+    return right;
+}
+
+}  // namespace
+
 PageScore ScorePage(const std::vector<PlacedChar>& truth, const GridText& grid, Reading reading) {
     PageScore best;
     best.total = static_cast<int>(truth.size());
@@ -68,14 +113,39 @@ PageScore ScorePage(const std::vector<PlacedChar>& truth, const GridText& grid, 
             }
         }
     }
-    for (const auto& c : truth) {
-        const std::uint16_t got = grid.at(c.column + best.colOffset, c.line + best.rowOffset);
-        if (!ReadsAs(c.code, got, reading))
-            best.misses.push_back("line " + std::to_string(c.line + 1) + " column " + std::to_string(c.column + 1) +
-                                  ": " + c.utf8 + " -> " + (got == kBlank ? "(blank)" : Text(got)));
-    }
+    for (const auto& c : truth) best.got.push_back(grid.at(c.column + best.colOffset, c.line + best.rowOffset));
+    ListMisses(truth, reading, best);
     best.right = std::max(best.right, 0);
     return best;
+}
+
+PageScore ScoreLines(const std::vector<PlacedChar>& truth, const GridText& grid, Reading reading) {
+    PageScore score;
+    score.total = static_cast<int>(truth.size());
+    score.got.assign(truth.size(), kBlank);
+    int lines = 0;
+    for (const auto& c : truth) lines = std::max(lines, c.line + 1);
+    for (int line = 0, row = -1; line < lines; ++line) {
+        std::vector<size_t> at;  // the line's characters, by their place in `truth`
+        std::vector<std::uint16_t> written;
+        for (size_t i = 0; i < truth.size(); ++i)
+            if (truth[i].line == line) at.push_back(i), written.push_back(truth[i].code);
+        int bestRow = row + 1, bestRight = -1;
+        std::vector<std::uint16_t> bestGot;
+        for (int r = row + 1; r <= (line == 0 ? 2 : row + 3); ++r) {
+            std::vector<std::uint16_t> cells, got;
+            for (int col = 0; col < grid.cols; ++col)
+                if (grid.at(col, r) != kBlank) cells.push_back(grid.at(col, r));
+            const int right = Align(written, cells, reading, &got);
+            if (right > bestRight) bestRight = right, bestRow = r, bestGot = std::move(got);
+        }
+        if (line == 0) score.rowOffset = bestRow;
+        for (size_t k = 0; k < at.size(); ++k) score.got[at[k]] = bestGot[k];
+        score.right += bestRight;
+        row = bestRow;
+    }
+    ListMisses(truth, reading, score);
+    return score;
 }
 
 std::vector<std::string> CorpusStream(const std::string& text) {
@@ -89,20 +159,19 @@ std::vector<std::string> CorpusStream(const std::string& text) {
     return out;
 }
 
+bool StartsNoLine(const std::string& ch) {
+    static const std::string marks[] = {"、", "。", "，", "．", "」", "）", "』", "ー", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ",
+                                        "っ", "ゃ", "ゅ", "ょ", "ゎ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ"};
+    return std::find(std::begin(marks), std::end(marks), ch) != std::end(marks);
+}
+
 std::vector<std::string> PageLines(const std::vector<std::string>& stream, size_t first, int lines, int perLine) {
     std::vector<std::string> out;
     if (stream.empty()) return out;
     size_t at = first % stream.size();
-    // What a writer never puts at the start of a line: closing marks, the
-    // long vowel mark and small kana.
-    auto closing = [](const std::string& ch) {
-        static const std::string marks[] = {"、", "。", "，", "．", "」", "）", "』", "ー", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ",
-                                            "っ", "ゃ", "ゅ", "ょ", "ゎ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ"};
-        return std::find(std::begin(marks), std::end(marks), ch) != std::end(marks);
-    };
     for (int l = 0; l < lines; ++l) {
         std::string line;
-        for (int k = 0; k < perLine || (k < perLine + 2 && closing(stream[at])); ++k) {
+        for (int k = 0; k < perLine || (k < perLine + 2 && StartsNoLine(stream[at])); ++k) {
             line += stream[at];
             at = (at + 1) % stream.size();
         }

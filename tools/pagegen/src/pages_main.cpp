@@ -1,6 +1,6 @@
 // sorvan-pages: the segmentation's accuracy on whole pages.
 //
-//   sorvan-pages [--set sentences|hard] [--pages N] [--lines N] [--chars N] [--seed N]
+//   sorvan-pages [--set sentences|hard|kana] [--hand] [--pages N] [--lines N] [--chars N] [--seed N]
 //                [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]
 //                [--verbose] [--engine library|builtin] [--data FOLDER]
 //
@@ -18,19 +18,27 @@
 // writes random JIS level-1 kanji as a hasty writer does: strong variants,
 // the left part of a left-right kanji moved 6 to 16 % of its width away
 // from the right one, common strokes run together in some characters
-// (pagegen::HastyWriter). With the library, the line before the last says
-// how often a part of a character read better than the whole, how often
-// the choice took the whole all the same and by which test, and how often
-// it took a part (pagegen::SplitTally); on the hard set, a line before it
+// (pagegen::HastyWriter). The kana set (20 pages of 5 lines of 10) writes
+// random kana, digits and common signs in strong variants, with --hand in
+// the hand of a writer of its own (pagegen::KanaWriter), and scores each
+// line as text; before the last line it gives the share right per group,
+// of the characters read alone, how many misreadings went to a sign or a
+// Latin letter, and the most frequent misreadings. With the library, the
+// line before the last says how often a part of a character read better
+// than the whole, how often the choice took the whole all the same and by
+// which test, and how often it took a part (pagegen::SplitTally); on the
+// hard set, a line before it
 // gives the share right of the characters written with strokes joined, of
 // those with the left part moved (and none joined), and of the others.
 // Counted as right: the code itself, 牴 for ７ or ク, and (unless --strict)
 // what the segmentation returns by its rules whatever the writer does: 一
 // for ー, the large form of a small kana other than っ.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +46,7 @@
 #include "Sorvan.h"
 #include "engine/page_engine.h"
 #include "engine/pair_file.h"
+#include "pagegen/kana_set.h"
 #include "pagegen/page_layout.h"
 #include "pagegen/page_score.h"
 #include "pagegen/split_watch.h"
@@ -49,7 +58,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: sorvan-pages [--set sentences|hard] [--pages N] [--lines N] [--chars N] [--seed N]\n"
+                 "usage: sorvan-pages [--set sentences|hard|kana] [--hand] [--pages N] [--lines N] [--chars N] [--seed N]\n"
                  "                    [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]\n"
                  "                    [--verbose] [--engine library|builtin] [--data FOLDER]\n");
     return 2;
@@ -101,6 +110,15 @@ pagegen::SplitTally WatchSplits(const pagegen::Page& page) {
     return watcher.tally();
 }
 
+// The first reading of one character's strokes alone, as one pattern.
+std::uint16_t ReadAlone(const pagegen::Page& page, const pagegen::PlacedChar& c) {
+    Candidate cand[20] = {};
+    const int n = static_cast<int>(c.endRecord - c.firstRecord);
+    if (Scrivan_Pattern_Recognition(n, page.points.data() + c.firstRecord, cand) != 1) return 0;
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(cand[0].text[0]) << 8 |
+                                      static_cast<std::uint8_t>(cand[0].text[1]));
+}
+
 std::string RowText(const pagegen::GridText& g, int row) {
     std::string bytes;
     for (int col = 0; col < g.cols; ++col) {
@@ -119,7 +137,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::string set = "sentences";
     std::string corpusPath = PAGEGEN_CORPUS, archive = PAGEGEN_KANJIVG, saveDir, dataDir, engineName = "library";
-    bool verbose = false;
+    bool verbose = false, hand = false;
     auto reading = pagegen::Reading::ByDesign;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -137,12 +155,13 @@ int main(int argc, char** argv) {
         else if (a == "--save") saveDir = value();
         else if (a == "--strict") reading = pagegen::Reading::Strict;
         else if (a == "--verbose") verbose = true;
+        else if (a == "--hand") hand = true;
         else if (a == "--engine") engineName = value();
         else if (a == "--data") dataDir = value();
         else return Usage();
     }
-    if (set != "sentences" && set != "hard") return Usage();
-    const bool hard = set == "hard";
+    if (set != "sentences" && set != "hard" && set != "kana") return Usage();
+    const bool hard = set == "hard", kana = set == "kana";
     if (pages == 0) pages = hard ? 40 : 20;
     if (chars == 0) chars = hard ? 8 : 10;
     if (pages < 1 || lines < 1 || chars < 1 || lines > 40 || chars > 40) return Usage();
@@ -194,15 +213,22 @@ int main(int argc, char** argv) {
     pagegen::SplitTally splits;
     // Right and written, per kind of character of the hard set.
     long kindRight[3] = {0, 0, 0}, kindTotal[3] = {0, 0, 0};
+    // Right and written per group of the kana set; its misreadings into
+    // signs and Latin letters, and every misreading by truth and reading.
+    long groupRight[pagegen::kKanaGroups] = {}, groupTotal[pagegen::kKanaGroups] = {};
+    long intoSigns = 0, intoLatin = 0, aloneRight = 0;
+    std::map<std::pair<std::uint16_t, std::uint16_t>, int> confusions;
     int failed = 0;
     std::vector<char> out(SORVAN_TEXT_CAPACITY);
     size_t next = 0;
     for (int p = 0; p < pages; ++p) {
-        pagegen::PageOptions options = hard ? pagegen::HastyWriter() : pagegen::PageOptions {};
+        pagegen::PageOptions options = hard ? pagegen::HastyWriter() : kana ? pagegen::KanaWriter(hand) : pagegen::PageOptions {};
         options.seed = seed + static_cast<std::uint64_t>(p);
         std::vector<std::string> pageLines;
         if (hard) {
             pageLines = pagegen::RandomKanjiLines(corpus, options.seed, lines, chars);
+        } else if (kana) {
+            pageLines = pagegen::RandomKanaLines(corpus, options.seed, lines, chars);
         } else {
             pageLines = pagegen::PageLines(stream, next, lines, chars);
             next += pagegen::PageLinesLength(pageLines);
@@ -228,13 +254,25 @@ int main(int argc, char** argv) {
             if (r >= 1) splits.Add(WatchSplits(page));
         }
         if (r < 1) ++failed;
-        const auto score = pagegen::ScorePage(page.chars, grid, reading);
+        const auto score = kana ? pagegen::ScoreLines(page.chars, grid, reading) : pagegen::ScorePage(page.chars, grid, reading);
         right += score.right;
         total += score.total;
-        for (const auto& c : page.chars) {
+        for (size_t i = 0; i < page.chars.size(); ++i) {
+            const auto& c = page.chars[i];
             const int kind = c.joined ? 0 : c.partMoved ? 1 : 2;
+            const std::uint16_t got = score.got[i];
+            const bool ok = pagegen::ReadsAs(c.code, got, reading);
             ++kindTotal[kind];
-            kindRight[kind] += pagegen::ReadsAs(c.code, grid.at(c.column + score.colOffset, c.line + score.rowOffset), reading);
+            kindRight[kind] += ok;
+            const auto group = pagegen::GroupOf(c.code);
+            ++groupTotal[static_cast<int>(group)];
+            groupRight[static_cast<int>(group)] += ok;
+            if (kana) aloneRight += pagegen::ReadsAs(c.code, ReadAlone(page, c), reading);
+            if (ok || got == 0x8140) continue;
+            ++confusions[{c.code, got}];
+            const auto into = pagegen::GroupOf(got);
+            intoSigns += into == pagegen::KanaGroup::Sign && group != pagegen::KanaGroup::Sign;
+            intoLatin += into == pagegen::KanaGroup::Latin;
         }
         std::printf("page %2d seed %llu: %d/%d right (%.1f%%)%s\n", p + 1, static_cast<unsigned long long>(options.seed),
                     score.right, score.total, score.total ? 100.0 * score.right / score.total : 0.0,
@@ -253,6 +291,22 @@ int main(int argc, char** argv) {
         std::printf("kinds: strokes_joined=%.2f%% (n=%ld) left_part_moved=%.2f%% (n=%ld) other=%.2f%% (n=%ld)\n",
                     share(kindRight[0], kindTotal[0]), kindTotal[0], share(kindRight[1], kindTotal[1]), kindTotal[1],
                     share(kindRight[2], kindTotal[2]), kindTotal[2]);
+    if (kana) {
+        std::printf("groups:");
+        for (int g = 0; g < pagegen::kKanaGroups; ++g)
+            if (groupTotal[g] > 0)
+                std::printf(" %s=%.2f%% (n=%ld)", pagegen::GroupName(static_cast<pagegen::KanaGroup>(g)),
+                            share(groupRight[g], groupTotal[g]), groupTotal[g]);
+        std::vector<std::pair<int, std::pair<std::uint16_t, std::uint16_t>>> byCount;
+        for (const auto& [pair, n] : confusions) byCount.push_back({-n, pair});
+        std::sort(byCount.begin(), byCount.end());
+        std::printf(" alone=%.2f%%", share(aloneRight, total));
+        std::printf("\nmisread: into_signs=%ld into_latin=%ld; most:", intoSigns, intoLatin);
+        for (size_t i = 0; i < byCount.size() && i < 16; ++i)
+            std::printf(" %s>%s %d", kanjivg::Utf8Of(byCount[i].second.first).c_str(),
+                        kanjivg::Utf8Of(byCount[i].second.second).c_str(), -byCount[i].first);
+        std::printf("\n");
+    }
     if (!builtIn) std::printf("%s\n", splits.Line().c_str());
     std::printf("pages: chars_right=%.2f%% n=%ld pages=%d\n", total ? 100.0 * static_cast<double>(right) / static_cast<double>(total) : 0.0,
                 total, pages);

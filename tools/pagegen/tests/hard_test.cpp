@@ -3,6 +3,7 @@
 // its whole.
 #include <gtest/gtest.h>
 
+#include "pagegen/kana_set.h"
 #include "pagegen/page_layout.h"
 #include "pagegen/page_score.h"
 #include "pagegen/split_watch.h"
@@ -173,4 +174,30 @@ TEST_F(SplitWatch, AWholeThatIsNoCandidateCountsAsCutOff) {
     EXPECT_NE(w.tally().Line().find("split=100.00% (1, whole no candidate 1, by rule 0-6: 0 0 0 0 0 0 0) n=1"),
               std::string::npos)
         << w.tally().Line();
+}
+
+TEST(KanaPages, LinesOfKanaDigitsAndSignsThatAWriterCouldStartWith) {
+    kanjivg::Corpus corpus;
+    for (const char* ch : {"あ", "っ", "ア", "ヘ", "１", "、", "＋", "亜", "Ａ"}) corpus.chars.push_back(Char(ch, {{{0, 0}, {1, 1}}}));
+    std::sort(corpus.chars.begin(), corpus.chars.end(), [](auto& a, auto& b) { return a.code < b.code; });
+    const auto lines = RandomKanaLines(corpus, 3, 40, 10);
+    ASSERT_EQ(lines.size(), 40u);
+    EXPECT_EQ(lines, RandomKanaLines(corpus, 3, 40, 10));
+    int perGroup[kKanaGroups] = {};
+    for (const auto& line : lines) {
+        const auto chars = SplitUtf8(line);
+        ASSERT_EQ(chars.size(), 10u);
+        EXPECT_FALSE(StartsNoLine(chars[0])) << line;
+        for (const auto& ch : chars) {
+            EXPECT_NE(ch, "ヘ");  // read as へ by design
+            ++perGroup[static_cast<int>(GroupOf(kanjivg::SjisCodeOf(ch)))];
+        }
+    }
+    // Hiragana 0.35, katakana 0.25, digits and signs 0.2 each; no kanji, no letters.
+    EXPECT_GT(perGroup[static_cast<int>(KanaGroup::Hiragana)], 100);
+    EXPECT_GT(perGroup[static_cast<int>(KanaGroup::Digit)], 50);
+    EXPECT_GT(perGroup[static_cast<int>(KanaGroup::Sign)], 50);
+    EXPECT_EQ(perGroup[static_cast<int>(KanaGroup::Kanji)] + perGroup[static_cast<int>(KanaGroup::Latin)], 0);
+    EXPECT_EQ(GroupOf(kanjivg::SjisCodeOf("ｌ")), KanaGroup::Latin);
+    EXPECT_EQ(GroupOf(kanjivg::SjisCodeOf("＜")), KanaGroup::Sign);
 }

@@ -69,6 +69,22 @@ TEST(ScorePage, CountsByLineAndColumnFromTheFirstCharactersCell) {
     EXPECT_EQ(ScorePage(truth, GridText {}, Reading::Strict).right, 0);
 }
 
+TEST(ScoreLines, AlignsEachLineWithItsRowAsText) {
+    const std::vector<PlacedChar> truth = {At(0, 0, "あ"), At(0, 1, "い"), At(0, 2, "う"), At(0, 3, "え"),
+                                           At(1, 0, "か"), At(1, 1, "き")};
+    // い read as two characters and a blank row before line 2: only い is wrong.
+    auto s = ScoreLines(truth, Grid({"あレ　ハうえ", "", "かき"}), Reading::Strict);
+    EXPECT_EQ(s.right, 5);
+    ASSERT_EQ(s.misses.size(), 1u);
+    EXPECT_EQ(s.misses[0].rfind("line 1 column 2: い -> ", 0), 0u);
+    // A character left out, and one misread: what each was read as.
+    s = ScoreLines(truth, Grid({"あいえ", "かち"}), Reading::Strict);
+    EXPECT_EQ(s.right, 4);
+    EXPECT_EQ(s.got[2], 0x8140);
+    EXPECT_EQ(s.got[5], C("ち"));
+    EXPECT_EQ(ScoreLines(truth, GridText {}, Reading::Strict).right, 0);
+}
+
 TEST(CorpusStream, LinesRunTogetherWithoutBlanksOrComments) {
     const auto s = CorpusStream("# a comment\n今日は 雨。\n\n１２\r\n");
     ASSERT_EQ(s.size(), 7u);

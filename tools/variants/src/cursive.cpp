@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "variants/rng.h"
+
 namespace variants {
 namespace {
 
@@ -69,6 +71,29 @@ StrokeSet JoinStrokes(StrokeSet strokes, std::vector<int> firsts) {
 void MoveStrokes(StrokeSet& strokes, int first, int last, double dx, double dy) {
     for (int i = std::max(first, 0); i <= last && static_cast<std::size_t>(i) < strokes.size(); ++i)
         for (auto& q : strokes[i]) q = {q.x + dx, q.y + dy};
+}
+
+StrokeSet FormLeftApart(const kanjivg::CorpusChar& c, const LeftApart& shape, std::uint64_t seed) {
+    const kanjivg::TwoParts parts = kanjivg::SplitInTwo(c, 0);
+    if (parts.first == nullptr) return c.strokes;
+    Rng rng(seed ^ 0x3C6EF372FE94F82BULL);
+    StrokeSet strokes = c.strokes;
+    const int first = parts.first->firstStroke, last = parts.first->lastStroke;
+    const StrokeSet left(strokes.begin() + first, strokes.begin() + last + 1);
+    const kanjivg::Box lb = kanjivg::Bounds(left);
+    const double width = kanjivg::Bounds(strokes).width();
+    const double dx = rng.uniform(shape.gapMin, shape.gapMax) * width;
+    const double narrow = rng.uniform(shape.narrowMin, 1.0), shear = rng.normal() * shape.slant;
+    const double mx = (lb.minX + lb.maxX) / 2, my = (lb.minY + lb.maxY) / 2;
+    for (int i = first; i <= last; ++i)
+        for (auto& q : strokes[static_cast<size_t>(i)]) q = {mx + (q.x - mx) * narrow + shear * (q.y - my) - dx, q.y};
+    if (rng.uniform() < shape.joinShare) {
+        std::vector<int> joins;
+        for (int j : CommonJoins(c))
+            if (j >= first && j < last) joins.push_back(j);
+        strokes = JoinStrokes(std::move(strokes), joins);
+    }
+    return strokes;
 }
 
 }  // namespace variants

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "variants/cursive.h"
+#include "variants/hand.h"
 #include "variants/rng.h"
 #include "variants/variants.h"
 
@@ -172,6 +173,27 @@ TEST(Cursive, CommonJoinsComeFromTheComponentsAsDrawn) {
     }
 }
 
+TEST(Cursive, TheLeftPartApartMovesOnlyTheLeftPart) {
+    kanjivg::CorpusChar c;
+    c.utf8 = "川";
+    c.strokes = {{{20, 10}, {20, 100}}, {{60, 10}, {60, 100}}, {{90, 10}, {90, 100}}};
+    c.components = {{"丿", "", "left", false, false, 1, 0, 0}, {"川", "", "right", false, false, 1, 1, 2}};
+    LeftApart shape;
+    shape.slant = 0;
+    for (int seed = 0; seed < 10; ++seed) {
+        const auto v = FormLeftApart(c, shape, seed);
+        ASSERT_EQ(v.size(), 3u);
+        const double moved = c.strokes[0][0].x - v[0][0].x;  // the stroke's middle moves as the part does
+        EXPECT_GE(moved, shape.gapMin * 70 - 1e-9);
+        EXPECT_LE(moved, shape.gapMax * 70 + 1e-9);
+        EXPECT_EQ(v[1][0].x, 60);
+        EXPECT_EQ(v[2][1].x, 90);
+    }
+    // Not written as a left and a right part: as it is.
+    c.components.clear();
+    EXPECT_EQ(FormLeftApart(c, shape, 1)[0][0].x, 20);
+}
+
 TEST(Cursive, JoinedStrokesFollowThePenFromOneToTheNext) {
     StrokeSet s;
     for (int i = 0; i < 6; ++i) s.push_back({{double(i), 0}, {double(i), 1}});
@@ -185,4 +207,36 @@ TEST(Cursive, JoinedStrokesFollowThePenFromOneToTheNext) {
     EXPECT_EQ(s[1][0].x, -2);
     EXPECT_EQ(s[1][0].y, 2);
     EXPECT_EQ(s[2][0].x, 2);
+}
+
+TEST(Hand, AWritersHandChangesTheFormsAsItsShareSays) {
+    // 7 in one stroke: a bar, then a sharp corner down to the left.
+    const StrokeSet seven = {{{20, 20}, {90, 20}, {45, 100}}};
+    HandShape none;
+    const auto plain = FormByHand(seven, none, 1);
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_NEAR(kanjivg::PathLength(plain[0]), kanjivg::PathLength(seven[0]), 1.0);
+    HandShape apart;
+    apart.apart = 1;
+    EXPECT_EQ(FormByHand(seven, apart, 1).size(), 2u);  // written as two at the corner
+    HandShape runOn;
+    runOn.runOn = 1;
+    // The first stroke runs on into the second; the pen would have to go
+    // back up across the character to run the second into the third.
+    EXPECT_EQ(FormByHand(kRef, runOn, 1).size(), 2u);
+    // Every end changed: the strokes are no longer the reference's length.
+    HandShape ends;
+    ends.endChange = 1;
+    int changed = 0;
+    for (int seed = 0; seed < 10; ++seed) {
+        const auto v = FormByHand(kRef, ends, seed);
+        ASSERT_EQ(v.size(), kRef.size());
+        changed += std::abs(kanjivg::PathLength(v[2]) - kanjivg::PathLength(kRef[2])) > 2;
+    }
+    EXPECT_GE(changed, 8);
+    // The same seed gives the same strokes.
+    const auto a = ToPenPoints(MakeHandVariant(kRef, WritersHand(), 9), 160);
+    const auto b = ToPenPoints(MakeHandVariant(kRef, WritersHand(), 9), 160);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].x == b[i].x && a[i].y == b[i].y);
 }

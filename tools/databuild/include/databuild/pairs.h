@@ -33,6 +33,18 @@ std::vector<scrivan::PairEntry> ReadingPairs(const std::vector<const kanjivg::Co
                                              const std::function<std::uint16_t(const std::vector<PenPoint>&)>& read,
                                              const std::function<std::uint16_t(std::uint16_t)>& canonical);
 
+// The same for the characters before the kanji (kana, digits, signs),
+// which KanjiVG does not split into parts: one whose first strokes stand
+// left of the others in its reference drawing (パ: ノ, then ＼ and ゜) is
+// filed under what the library reads for the two groups of strokes of its
+// first `variantsRead` plain variants, under the code it is trained as.
+inline constexpr int kSideBySideVariants = 8;
+std::vector<scrivan::PairEntry> SideBySidePairs(const std::vector<const kanjivg::CorpusChar*>& chars,
+                                                const VariantPlan& plan,
+                                                const std::function<std::uint16_t(const std::vector<PenPoint>&)>& read,
+                                                const std::function<std::uint16_t(std::uint16_t)>& canonical,
+                                                int variantsRead = kSideBySideVariants);
+
 // The entries of both, sorted by whole, first and second, without repeats.
 std::vector<scrivan::PairEntry> MergePairs(std::vector<scrivan::PairEntry> a, const std::vector<scrivan::PairEntry>& b);
 

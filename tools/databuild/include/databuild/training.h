@@ -40,10 +40,24 @@ struct VariantPlan {
     // (variants::CommonJoins: 口 in two strokes, the last two of 氵 ...),
     // this many mild and strong variants with all of them joined, and, when
     // there are several, this many mild ones with each alone joined.
-    // (Strong ones cost the held-out strong set more than they bring.)
+    // (Strong ones cost the held-out sets more than they bring: one for
+    // each such kanji lifts the hard pages by about a point but pushes a
+    // few characters out of the first ten.)
     int cursiveMild = 2;
     int cursiveStrong = 0;
     int cursiveEach = 1;
+    // And for a kanji written as a left and a right part, this many mild
+    // and strong variants with the left part as hasty writers form it
+    // (variants::FormLeftApart: moved away, narrowed, slanted, its strokes
+    // run together): the whole then measures nearer than its parts.
+    int leftApartMild = 0;
+    int leftApartStrong = 4;
+    // And for kana and digits, this many strong variants in the hands of
+    // many writers (variants::WritersHand): kana and digits differ far
+    // more from hand to hand than the other variants reach. (More plain
+    // strong variants of them read the kana pages better still, but turn
+    // a few held-out small kana into their large forms and back.)
+    int hand = 20;
 };
 
 // A training pattern: the pen points of one variant.
@@ -61,6 +75,10 @@ std::vector<const kanjivg::CorpusChar*> SelectCharacters(const kanjivg::Corpus& 
 // final carriage return left out), in file order; false when the file
 // cannot be read.
 bool ReadCharacterList(const std::string& path, std::vector<std::string>& out);
+
+// Kana and digits: the characters whose forms differ most from hand to
+// hand, trained (and their look-alike nets taught) in writers' hands too.
+bool FormedByHand(std::uint16_t code);
 
 // The code a character's patterns are trained under. A few characters are
 // written in the same shape as another one, told apart from it only by

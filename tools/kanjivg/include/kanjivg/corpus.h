@@ -12,6 +12,9 @@
 
 namespace kanjivg {
 
+// The side of the box every character's strokes are drawn in.
+inline constexpr double kBoxSide = 109.0;
+
 struct CorpusChar {
     std::uint16_t code = 0;  // Shift-JIS, high byte << 8 | low byte
     std::string utf8;

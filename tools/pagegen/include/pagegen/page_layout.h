@@ -9,6 +9,7 @@
 
 #include "ScrivanEx.h"
 #include "kanjivg/corpus.h"
+#include "variants/hand.h"
 #include "variants/variants.h"
 
 namespace pagegen {
@@ -40,6 +41,9 @@ struct PageOptions {
     variants::Strength strength = variants::Strength::Mild;
     double leftGapMin = 0, leftGapMax = 0;
     double cursiveShare = 0;
+    // The writer's own hand, which forms every character before the variant
+    // (none: the reference forms).
+    variants::HandShape hand;
 };
 
 // The hasty writer of the hard page set.

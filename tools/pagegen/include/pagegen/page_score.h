@@ -36,6 +36,7 @@ bool ReadsAs(std::uint16_t truth, std::uint16_t got, Reading reading);
 struct PageScore {
     int right = 0, total = 0;
     int rowOffset = 0, colOffset = 0;  // the grid cell of the page's first character
+    std::vector<std::uint16_t> got;    // per character of the truth: what it was read as (blank: nothing)
     std::vector<std::string> misses;   // "line L column C: TRUTH -> GOT"
 };
 
@@ -45,9 +46,21 @@ struct PageScore {
 // under which most characters read right.
 PageScore ScorePage(const std::vector<PlacedChar>& truth, const GridText& grid, Reading reading);
 
+// The same characters, each written line aligned with a row of the grid as
+// text recognition is scored: the characters of the row in order (blanks
+// left out) against the line's, with the fewest insertions, deletions and
+// substitutions, so that a character read as two costs that character
+// only. Each line takes the row, among the three after the previous
+// line's (the first line: among the first three), where most of its
+// characters read right.
+PageScore ScoreLines(const std::vector<PlacedChar>& truth, const GridText& grid, Reading reading);
+
 // The characters of a text file, lines run together, blanks, line breaks
 // and comment lines (starting with '#') left out.
 std::vector<std::string> CorpusStream(const std::string& text);
+// What a writer never puts at the start of a line: closing marks, the long
+// vowel mark and small kana.
+bool StartsNoLine(const std::string& ch);
 // `lines` lines of `perLine` characters from `stream`, starting at `first`
 // and going round to the stream's start when it ends. What a writer does
 // not begin a line with (、。」, ー, small kana) stays at the end of the

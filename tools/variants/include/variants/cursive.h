@@ -24,4 +24,18 @@ StrokeSet JoinStrokes(StrokeSet strokes, std::vector<int> firsts);
 // Moves the strokes first .. last (inclusive) by (dx, dy).
 void MoveStrokes(StrokeSet& strokes, int first, int last, double dx, double dy);
 
+// A left-right kanji as hasty writers form it: the left part moved away
+// from the right one by gapMin .. gapMax of the character's width, made
+// narrower (its width times narrowMin .. 1, about its middle), slanted
+// (a shear of standard deviation `slant`), and, with odds `joinShare`,
+// its strokes that writers commonly run together joined. Characters that
+// are not written as a left and a right part keep their strokes.
+struct LeftApart {
+    double gapMin = 0.04, gapMax = 0.18;
+    double narrowMin = 0.75;
+    double slant = 0.1;
+    double joinShare = 0.3;
+};
+StrokeSet FormLeftApart(const kanjivg::CorpusChar& c, const LeftApart& shape, std::uint64_t seed);
+
 }  // namespace variants
