@@ -10,7 +10,8 @@ namespace sorvan {
 
 using code::Code;
 
-Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy, int first) {
+Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy, int first,
+              const PageLines* lines) {
     Run run;
     run.first = first;
     StrokeReading s = points.NextStroke(first);
@@ -18,11 +19,13 @@ Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy
     run.strokes = 1;
     int pos = s.end;
     run.end = points.size();
+    const int line = lines ? lines->LineOf(first) : 0;
     while (pos < points.size() && run.strokes < policy.maxRunStrokes) {
         StrokeReading t = points.NextStroke(pos);
         const Box& b = t.box;
-        if (run.box.xMax - b.xMax > st.backJumpLimit || b.xMax - run.box.xMin > st.runWidthLimit ||
-            run.box.yMax - b.yMax > st.backJumpLimit || b.yMax - run.box.yMin > st.runHeightLimit) {
+        if ((lines && lines->LineOf(pos) != line) || run.box.xMax - b.xMax > st.backJumpLimit ||
+            b.xMax - run.box.xMin > st.runWidthLimit || run.box.yMax - b.yMax > st.backJumpLimit ||
+            b.yMax - run.box.yMin > st.runHeightLimit) {
             run.end = pos;
             break;
         }
@@ -125,7 +128,7 @@ Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, boo
 
 CharStep::Decided CharStep::Decide(int first) {
     Decided d;
-    d.run = GatherRun(points_, stats_, policy_, first);
+    d.run = GatherRun(points_, stats_, policy_, first, &lines_);
     TraceSink* trace = extras_.trace;
     if (trace) trace->RunGathered(d.run.box.width, d.run.box.height, stats_.midSize, stats_.markSize);
     RunContext ctx {points_, stats_, d.elements, reader_, Decision {}, {}, trace, extras_.lastRunnerUp};
@@ -156,6 +159,7 @@ int CharStep::Next(int first) {
     rec.endPoint = EndOf(d, first);
     rec.runMinY = d.run.box.yMin;
     rec.runMaxY = d.run.box.yMax;
+    rec.line = lines_.LineOf(first);
 
     EffectiveBoxes boxes = ComputeEffectiveBox(points_, rec.firstPoint, rec.endPoint, rec.runMinY, rec.runMaxY,
                                                stats_.midSize, policy_.storeRounding);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "elements.h"
+#include "lines.h"
 #include "page_stats.h"
 #include "policy.h"
 #include "readings.h"
@@ -20,6 +21,7 @@ struct CharRecord {
     int runMaxY = 0;
     std::uint16_t code = 0;
     std::uint16_t secondCode = 0;
+    int line = 0;  // the page line its strokes lie in
 };
 
 struct Run {
@@ -29,9 +31,11 @@ struct Run {
     int strokes = 0;
 };
 
-// The strokes from `first` on that may still belong to one line near the
-// current position, at most policy.maxRunStrokes.
-Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy, int first);
+// The strokes from `first` on that may still belong to one character run
+// near the current position, at most policy.maxRunStrokes, all of them in
+// the line of the first (when the page's lines are given).
+Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy, int first,
+              const PageLines* lines = nullptr);
 
 // Cuts the run into elements, runs the rules in their fixed order and falls
 // back on the choice by recognition. The result's element count lies in
@@ -61,7 +65,8 @@ class CharStep {
 public:
     CharStep(const PointList& points, const PageStats& stats, Recognizer& recognizer, const Policy& policy,
              const PageExtras& extras = {})
-        : points_(points), stats_(stats), policy_(policy), reader_(points, recognizer, policy), extras_(extras) {
+        : points_(points), stats_(stats), policy_(policy), lines_(points, stats.midSize),
+          reader_(points, recognizer, policy), extras_(extras) {
         if (policy.candidateArrays == CandidateArrays::SharedForRun) reader_.ShareCandidates(extras.candidates);
     }
 
@@ -77,6 +82,7 @@ public:
 
     const std::vector<CharRecord>& records() const { return records_; }
     std::vector<CharRecord>& records() { return records_; }
+    const PageLines& lines() const { return lines_; }
     std::int64_t widthSum() const { return widthSum_; }
     std::int64_t heightSum() const { return heightSum_; }
 
@@ -96,6 +102,7 @@ private:
     const PointList& points_;
     const PageStats& stats_;
     const Policy& policy_;
+    PageLines lines_;
     Reader reader_;
     PageExtras extras_;
     std::vector<CharRecord> records_;

@@ -11,11 +11,22 @@ namespace {
 int ClampCol(int col, const CharGrid& g) { return std::clamp(col, 0, std::max(0, g.lastCol())); }
 int ClampRow(int row, const CharGrid& g) { return std::clamp(row, 0, std::max(0, g.lastRow())); }
 
+// The first column from `col` on in `row` that holds no character yet (the
+// spill column at the latest).
+int FreeColumn(const CharGrid& grid, int col, int row) {
+    while (col < grid.cols() && grid.at(col, row) != code::Blank) ++col;
+    return col;
+}
+
+// Starts a new line: its row `rowStep` rows below the current one, or as
+// far from the line start as the character lies (rowStep 0).
 void PlaceNewLine(Placement& pl, const Box& b, const Box& e, const Box& p, const LayoutInput& in,
-                  const CharGrid& grid) {
+                  const CharGrid& grid, int rowStep = 0) {
     const Box& l = pl.lineStart;
     const int px = in.pitchX, py = in.pitchY;
-    if (b.yMin < p.yMin)
+    if (rowStep > 0)
+        pl.row += rowStep;
+    else if (b.yMin < p.yMin)
         pl.row += (b.yMax - l.yMin) / py - 1;
     else
         pl.row += (b.yMin - l.yMax) / py + 1;
@@ -81,6 +92,9 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
                                                    in.stats.midSize, policy.storeRounding);
         if (i == 0)
             PlaceFirst(pl, boxes.own, boxes.effective, in, grid);
+        else if (r.line != in.records[i - 1].line)  // the page's next line (or another)
+            PlaceNewLine(pl, boxes.own, boxes.effective, previous, in, grid,
+                         in.lines ? in.lines->RowStep(in.records[i - 1].line, r.line) : 0);
         else
             PlaceHorizontal(pl, boxes.own, boxes.effective, previous, in, grid);
         previous = boxes.effective;
@@ -92,11 +106,12 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
             result.displaced.push_back(CellCode(c));
             result.log.push_back(CellCode(c));
         } else {
+            pl.col = FreeColumn(grid, pl.col, pl.row);
             if (i > 0 && pl.row != prevRow && (c == code::Overline || c == code::Underline)) c = code::KanjiOne;
             grid.set(pl.col, pl.row, CellCode(c));
             if (r.secondCode != 0) {
                 grid.minCol = std::min(grid.minCol, pl.col);
-                pl.col += 1;  // may reach the spill column
+                pl.col = FreeColumn(grid, pl.col + 1, pl.row);  // may reach the spill column
                 grid.set(pl.col, pl.row, CellCode(r.secondCode));
                 result.log.insert(result.log.end(), {CellCode(c), CellCode(r.secondCode), 0x2020});
             }

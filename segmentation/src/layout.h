@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "char_step.h"
+#include "lines.h"
 #include "page_stats.h"
 #include "policy.h"
 
@@ -53,6 +54,9 @@ struct LayoutInput {
     const std::vector<CharRecord>& records;
     int pitchX = 1;
     int pitchY = 1;
+    // The page's lines, which the records' `line` index (none: every record
+    // is taken as the line's that its place says).
+    const PageLines* lines = nullptr;
 };
 
 struct LayoutResult {

@@ -44,7 +44,7 @@ int SegmentToGrid(int nPoints, const PenPoint* points, Recognizer& recognizer, c
         Divide(static_cast<std::int64_t>(stats.inkMaxY) - stats.inkMinY, pitchY, policy.storeRounding) + 50);
 
     page.grid = std::make_unique<CharGrid>(cols, rows, policy.clampToGridCount);
-    page.layout = LayoutChars(LayoutInput {pts, stats, records, pitchX, pitchY}, policy, *page.grid);
+    page.layout = LayoutChars(LayoutInput {pts, stats, records, pitchX, pitchY, &step.lines()}, policy, *page.grid);
     page.characters = static_cast<int>(count);
     page.stats = stats;
     return 1;

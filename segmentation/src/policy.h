@@ -25,7 +25,10 @@ enum class ReadingFailure {
 };
 
 enum class CellCollision {
-    Overwrite,  // a later character replaces the code already in its cell
+    // A later character whose cell is taken goes to the next free cell of its
+    // row (the characters after it follow on from there): no character read
+    // is left out of the text.
+    NextFreeCell,
     // The first code stays; the later character (and its second character)
     // is set aside in the layout log and the column does not advance.
     KeepFirst,
@@ -94,7 +97,7 @@ struct Policy {
     // element, so any bound ends).
     int maxSmallMarkPasses = 9;
     ReadingFailure readingFailure = ReadingFailure::CountAsUnread;
-    CellCollision collision = CellCollision::Overwrite;
+    CellCollision collision = CellCollision::NextFreeCell;
     Precision precision = Precision::Double;
     TailMargin tailMargin = TailMargin::TruncatedProduct;
     EvenPageShare evenPageShare = EvenPageShare::Below;

@@ -66,6 +66,27 @@ TEST(GatherRun, TwentyFiveStrokesAtMostAndBackJumps) {
     EXPECT_EQ(run.end, 8);
 }
 
+TEST(GatherRun, AShortLineEndsItsRunWhereTheNextLineBegins) {
+    // Two lines of n two-stroke characters 36 high, 55 apart: the next
+    // line's first stroke lies less than 4.5 characters back, so only the
+    // page's lines keep it out of the run.
+    const Policy policy;
+    for (int n : {1, 2, 3}) {
+        PageBuilder b;
+        for (int top : {0, 55})
+            for (int i = 0; i < n; ++i) b.Line(48 * i, top, 48 * i + 36, top + 36).Line(48 * i + 36, top, 48 * i, top + 36);
+        const PointList pts(b.points);
+        const PageStats st = MeasurePage(pts, policy);
+        const PageLines lines(pts, st.midSize);
+        const sorvan::Run run = GatherRun(pts, st, policy, 0, &lines);
+        EXPECT_EQ(run.strokes, 2 * n) << n << " a line";
+        EXPECT_EQ(run.end, 2 * n * 4) << n << " a line";  // 4 records a stroke
+        EXPECT_GT(GatherRun(pts, st, policy, 0).strokes, 2 * n) << "without the lines the run goes on";
+        const sorvan::Run second = GatherRun(pts, st, policy, run.end, &lines);
+        EXPECT_EQ(second.end, pts.size()) << n << " a line";
+    }
+}
+
 TEST(SegmentHorizontal, SevenOrKuMarkerOnlyForTwoStrokes) {
     for (int strokes : {2, 3}) {
         RunFixture f(100);

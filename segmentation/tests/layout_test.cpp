@@ -2,6 +2,7 @@
 
 #include "codes.h"
 #include "layout.h"
+#include "scripted_recognizer.h"
 #include "test_stats.h"
 
 namespace sorvan {
@@ -104,20 +105,49 @@ TEST(LayoutChars, SecondCodeReachesSpillColumnAndBarAtLineStartIsOne) {
 }
 
 TEST(LayoutChars, CollisionPolicy) {
+    // The second character lands on the first one's cell, a second
+    // character with it; a third follows.
     PageStats stats = test::StatsFor(100);
     std::vector<PenPoint> p = {{PenDown, 0, 0}, {PenMove, 199, 99}, {PenUp, 199, 99},
-                               {PenDown, 0, 0}, {PenMove, 98, 98}, {PenUp, 98, 98}};
+                               {PenDown, 0, 0}, {PenMove, 98, 98}, {PenUp, 98, 98},
+                               {PenDown, 120, 0}, {PenMove, 218, 98}, {PenUp, 218, 98}};
     PointList pts(p);
-    std::vector<CharRecord> recs = {{0, 3, 0, 99, 0x82A0, 0}, {3, 6, 0, 99, 0x82A2, 0}};
-    CharGrid overwrite(10, 10), keep(10, 10);
-    LayoutChars(LayoutInput {pts, stats, recs, 100, 100}, Policy {}, overwrite);
-    EXPECT_EQ(overwrite.at(0, 0), 0x82A2);
+    std::vector<CharRecord> recs = {{0, 3, 0, 99, 0x82A0, 0}, {3, 6, 0, 99, 0x82A2, 0x82A4}, {6, 9, 0, 99, 0x82A6, 0}};
+    CharGrid both(10, 10), keep(10, 10);
+    LayoutResult kept = LayoutChars(LayoutInput {pts, stats, recs, 100, 100}, Policy {}, both);
+    EXPECT_EQ(both.at(0, 0), 0x82A0);
+    EXPECT_EQ(both.at(1, 0), 0x82A2) << "the later character takes the next free cell";
+    EXPECT_EQ(both.at(2, 0), 0x82A4);
+    EXPECT_EQ(both.at(3, 0), 0x82A6) << "and the next one follows it";
+    EXPECT_TRUE(kept.displaced.empty());
     Policy first;
     first.collision = CellCollision::KeepFirst;
     LayoutResult r = LayoutChars(LayoutInput {pts, stats, recs, 100, 100}, first, keep);
     EXPECT_EQ(keep.at(0, 0), 0x82A0);
     ASSERT_EQ(r.displaced.size(), 1u);
     EXPECT_EQ(r.displaced[0], 0x82A2);
+}
+
+TEST(LayoutChars, EveryLineOfThePageStartsARow) {
+    // Lines of one character: a digit 1 under a kana, too narrow for a new
+    // line by its shape alone, then a colon; each line a row of its own.
+    test::PageBuilder b;
+    b.Line(0, 0, 60, 70).Line(60, 0, 0, 70);  // あ-like, 0..70
+    b.Line(10, 120, 12, 190);                 // 1, 120..190
+    b.Line(10, 240, 12, 250).Line(10, 280, 12, 290);  // ：, 240..290
+    PointList pts(b.points);
+    const PageStats stats = MeasurePage(pts);
+    const PageLines lines(pts, stats.midSize);
+    ASSERT_EQ(lines.count(), 3);
+    const std::vector<CharRecord> recs = {{0, 8, 0, 70, 0x82A0, 0, 0}, {8, 12, 120, 190, 0x8250, 0, 1},
+                                          {12, 20, 240, 290, 0x8146, 0, 2}};
+    CharGrid grid(10, 10);
+    LayoutInput in {pts, stats, recs, 60, 70, &lines};
+    LayoutChars(in, Policy {}, grid);
+    EXPECT_EQ(grid.at(0, 0), 0x82A0);
+    EXPECT_EQ(grid.at(0, 1), 0x8250);
+    EXPECT_EQ(grid.at(0, 2), 0x8146);
+    EXPECT_EQ(grid.maxRow, 2);
 }
 
 TEST(CellCode, CodesWithAZeroByteReadAsBlank) {

@@ -46,6 +46,26 @@ TEST_F(EngineFixture, OnePageAfterAnotherAndAFailureInBetween) {
     EXPECT_EQ(engine.RecognisePage(two.points).outcome, PageResult::Outcome::NotWholePage);
 }
 
+TEST_F(EngineFixture, LinesOfOneCharacterEachKeepTheirRows) {
+    // A cross of two strokes on each of three lines, one under the other:
+    // characters 36 high, lines 55 apart, so each line's first stroke lies
+    // far less than a run's back jump to the left of the line above.
+    PageBuilder b;
+    const std::uint16_t codes[] = {0x8F5C, 0x906C, 0x8CFB};
+    for (int line = 0; line < 3; ++line) {
+        const int top = 55 * line;
+        b.Line(0, top + 18, 36, top + 18).Line(18, top, 18, top + 36);
+        rec.Both(0, top + 18, 1, {1, cd::KanjiOne, 30.0});
+        rec.Both(0, top + 18, 2, {1, codes[line], 10.0});
+        rec.Both(18, top, 1, {1, 0x8F63, 30.0});
+    }
+    const PageResult r = engine.RecognisePage(b.points);
+    ASSERT_EQ(r.outcome, PageResult::Outcome::Read);
+    EXPECT_EQ(r.rows, 3);
+    for (int line = 0; line < 3; ++line) EXPECT_EQ(r.at(0, line), codes[line]) << line;
+    EXPECT_TRUE(r.layoutLog.empty());
+}
+
 TEST(TakeGrid, CellsCountFromTheGridOriginNotTheUsedRectangle) {
     // A grid whose only character stands in column 3: the text page gets it
     // three cells right of the cursor and the caret four cells right.

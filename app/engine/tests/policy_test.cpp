@@ -245,8 +245,9 @@ TEST(EngineAndLibrary, TwoCharacterReadingsAreCorrectedAndMarkedOnlyInTheLibrary
 
 TEST(EngineAndLibrary, LayoutCollisionsAndGridBounds) {
     // Records: あ at (0, 0) (200 wide); い with a second character う landing on the
-    // same cell; え right after. The library overwrites and moves on past
-    // う; the engine keeps あ, logs い alone and places え after あ.
+    // same cell; え right after. The library keeps both: い and う go to the
+    // next free cells and え follows them; the engine keeps あ, logs い alone
+    // and places え after あ.
     const PageStats stats = StatsFor(100);
     const std::vector<PenPoint> p = {{PenDown, 0, 0},   {PenMove, 199, 99}, {PenUp, 199, 99},
                                      {PenDown, 0, 0},   {PenMove, 98, 98},  {PenUp, 98, 98},
@@ -261,9 +262,11 @@ TEST(EngineAndLibrary, LayoutCollisionsAndGridBounds) {
             EXPECT_EQ(grid.at(1, 0), 0x82A6);
             EXPECT_EQ(r.log, std::vector<std::uint16_t> {0x82A2});
         } else {
-            EXPECT_EQ(grid.at(0, 0), 0x82A2);
-            EXPECT_EQ(grid.at(1, 0), 0x82A4);
-            EXPECT_EQ(grid.at(2, 0), 0x82A6);
+            EXPECT_EQ(grid.at(0, 0), kA);
+            EXPECT_EQ(grid.at(1, 0), 0x82A2);
+            EXPECT_EQ(grid.at(2, 0), 0x82A4);
+            EXPECT_EQ(grid.at(3, 0), 0x82A6);
+            EXPECT_TRUE(r.displaced.empty());
         }
     }
     // The regular columns of a grid of 2 end at column 1 (library, with a

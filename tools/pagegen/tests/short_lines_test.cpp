@@ -1,0 +1,92 @@
+// Pages of short lines written by the page writer, through libSorvan.so on
+// the data tree the build made: every written line comes back as a row of
+// its own, with its characters.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Sorvan.h"
+#include "kanjivg/corpus.h"
+#include "pagegen/page_layout.h"
+#include "platform/sjis.h"
+
+namespace {
+
+struct ShortPage {
+    const char* name;
+    std::vector<std::string> lines;
+    bool mouse;  // written as with the mouse: characters about 36 high, lines 55 apart
+    std::vector<std::string> rows;  // as read
+};
+
+// The page's rows as UTF-8, the blanks at a row's end dropped.
+std::vector<std::string> Rows(const std::vector<char>& out, int perLine, int lines) {
+    std::vector<std::string> rows;
+    for (int l = 0; l < lines; ++l) {
+        std::string row(out.data() + 2 * perLine * l, static_cast<size_t>(2 * perLine));
+        while (row.size() >= 2 && row.compare(row.size() - 2, 2, "\x81\x40") == 0) row.resize(row.size() - 2);
+        rows.push_back(platform::SjisToUtf8(row).value_or("?"));
+    }
+    return rows;
+}
+
+class ShortLines : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        loaded_ = kanjivg::LoadCorpus(PAGEGEN_KANJIVG, &corpus_, &error);
+    }
+    void SetUp() override {
+        if (!SCRIVAN_FULL_DATA) GTEST_SKIP() << "the subset data tree lacks the pages' kanji";
+        if (!std::filesystem::exists(std::string(SCRIVAN_DATA_DIR) + "/その他テーブル"))
+            GTEST_SKIP() << "no data tree in " << SCRIVAN_DATA_DIR;
+        ASSERT_TRUE(loaded_) << "KanjiVG archive " << PAGEGEN_KANJIVG;
+        const auto base = platform::SjisFolder(std::string(SCRIVAN_DATA_DIR) + "/");
+        ASSERT_TRUE(base);
+        ASSERT_GE(Sorvan_Open(base->c_str()), 0);
+    }
+    void TearDown() override { Sorvan_Close(); }
+
+    std::vector<std::string> Read(const ShortPage& p) {
+        pagegen::PageOptions options;
+        if (p.mouse) options.cell = 46;  // KanjiVG's box this large gives ink about 36 high
+        pagegen::Page page = pagegen::LayOutPage(p.lines, corpus_, options);
+        if (p.mouse) {
+            // Lines 55 apart instead of the writer's 1.05 cells.
+            for (const auto& c : page.chars)
+                for (size_t i = c.firstRecord; i < c.endRecord; ++i)
+                    page.points[i].y = static_cast<std::int16_t>(page.points[i].y + 7 * c.line);
+        }
+        std::vector<char> out(SORVAN_TEXT_CAPACITY, 0);
+        int perLine = 0, lines = 0;
+        const int cells = Sorvan_Exe(static_cast<int>(page.points.size()), page.points.data(), &perLine, &lines, out.data());
+        EXPECT_EQ(cells, perLine * lines) << p.name;
+        return cells > 0 ? Rows(out, perLine, lines) : std::vector<std::string> {};
+    }
+
+    static inline kanjivg::Corpus corpus_;
+    static inline bool loaded_ = false;
+};
+
+TEST_F(ShortLines, EveryLineComesBackAsItsOwnRow) {
+    // What the segmentation returns by design: the katakana ロ for a 口 read
+    // alone, the marker 牴 for the two-stroke ７.
+    const ShortPage pages[] = {
+        {"three characters a line", {"今日は", "わたし", "ガラス", "１２３４"}, false, {"今日は", "わたし", "ガラス", "１２３４"}},
+        {"three a line, by mouse", {"口川人", "人川口", "川口人"}, true, {"口川人", "人川口", "川ロ人"}},
+        {"two a line, by mouse", {"口川", "人川", "川口"}, true, {"口川", "人川", "川ロ"}},
+        {"one a line, by mouse", {"口", "人", "川"}, true, {"口", "人", "川"}},
+        {"one a line, close together", {"口", "人", "川"}, false, {"口", "人", "川"}},
+        {"one short line among long ones",
+         {"今日はよい天気です。", "わた", "ガラスのコツプを買った。", "１２３４５６７８９０"},
+         false,
+         {"今日はよい天気です。", "わた", "ガラスのコツプを買った。", "１２３４５６牴８９０"}},
+        {"parts of a character standing apart, one a line", {"学", "書", "字"}, false, {"学", "書", "字"}},
+        {"characters of strokes one above the other", {"二", "三", "こ"}, false, {"二", "三", "こ"}},
+    };
+    for (const ShortPage& p : pages) EXPECT_EQ(Read(p), p.rows) << p.name;
+}
+
+}  // namespace
