@@ -1,5 +1,6 @@
 #include "platform/window/forms.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -358,11 +359,24 @@ void Form::ApplyFlags() {
     }
 }
 
+const Form* Form::OwnerNow() const {
+    // The program's window the person works in, when one is active: the
+    // tool window comes up over it.
+    const QWidget* active = QApplication::activeWindow();
+    if (runtime_ && active && active != Widget()) {
+        const QVariant h = active->property(kHandleProperty);
+        const Form* f = h.isValid() ? runtime_->FormOf(static_cast<WindowHandle>(h.toULongLong())) : nullptr;
+        if (f && f->kind_ == Kind::Normal) return f;
+    }
+    return owner_;
+}
+
 void Form::ApplyOwner() {
     // The window system learns the owner when the window is shown; an
     // owner not shown yet has no window to name. Neither native window is
     // made before its first show, where a move places its frame.
-    QWindow* owner = owner_ ? owner_->Widget()->windowHandle() : nullptr;
+    const Form* owner_form = owner_ ? OwnerNow() : nullptr;
+    QWindow* owner = owner_form ? owner_form->Widget()->windowHandle() : nullptr;
     if (!owner && !Widget()->windowHandle()) return;
     Widget()->winId();
     Widget()->windowHandle()->setTransientParent(owner);

@@ -283,9 +283,10 @@ public:
     void SetTopmost(bool on);
 
     // What the window is to the window system. A tool window is listed in
-    // no taskbar; one with an owner (a form of the same runtime, loaded
-    // before it and never destroyed before it) stays in front of that
-    // window whatever is activated. A pop-up is outside the window
+    // no taskbar; one with an owner (a form of the same runtime, never
+    // destroyed before it) stays in front of the window that owns it at
+    // its show: the program's normal window that is active then, else the
+    // owner given. A pop-up is outside the window
     // manager's care: no frame, never the focus, in no window list, shown
     // where it is put, above the normal windows.
     enum class Kind { Normal, Tool, Popup };
@@ -297,6 +298,7 @@ private:
     bool HandleClose();  // false: refused
     void ApplyFlags();
     void ApplyOwner();
+    const Form* OwnerNow() const;
     void ResizeClient(QSize client);
     void ClientResized(QSize now);
     void ApplyShape();
