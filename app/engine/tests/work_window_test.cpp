@@ -40,17 +40,20 @@ struct KeysAtTheQuestion {
     platform::ScriptedPointer pointer;
 };
 
-TEST(WorkWindow, TheTypedCountJoinsTheStrokesAndTheWindowShowsTheSteps) {
+// The two-stroke page traced in the real window WORK.
+struct TracedPage : ::testing::Test {
     ScriptedRecognizer rec;
-    ScriptedEntries scripted(rec);
+    ScriptedEntries scripted{rec};
     const std::vector<PenPoint> page = TwoSeparateStrokes(rec);
     std::vector<PairEntry> pairs;
-    PageEngine engine(pairs, scripted.entries);
-
+    PageEngine engine{pairs, scripted.entries};
     platform::Runtime rt;
     platform::Form& work = rt.LoadForm(inkmoor::FormResource("WORK"));
-    WorkWindow screen(rt, work);
-    WorkTrace trace(screen, 1.0);
+    WorkWindow screen{rt, work};
+    WorkTrace trace{screen, 1.0};
+};
+
+TEST_F(TracedPage, TheTypedCountJoinsTheStrokesAndTheWindowShowsTheSteps) {
     // The question: two elements; then the pause after the character.
     KeysAtTheQuestion typing(rt, work, "2 ");
     PageResult r = engine.RecognisePage(page, &trace);
@@ -64,17 +67,7 @@ TEST(WorkWindow, TheTypedCountJoinsTheStrokesAndTheWindowShowsTheSteps) {
 
 // Keys typed into WORK before its question (a "2" left from earlier) answer
 // nothing: the engine's own choice, あ then う, at four questions.
-TEST(WorkWindow, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
-    ScriptedRecognizer rec;
-    ScriptedEntries scripted(rec);
-    const std::vector<PenPoint> page = TwoSeparateStrokes(rec);
-    std::vector<PairEntry> pairs;
-    PageEngine engine(pairs, scripted.entries);
-
-    platform::Runtime rt;
-    platform::Form& work = rt.LoadForm(inkmoor::FormResource("WORK"));
-    WorkWindow screen(rt, work);
-    WorkTrace trace(screen, 1.0);
+TEST_F(TracedPage, AKeyTypedBeforeTheQuestionDoesNotAnswerIt) {
     work.Keys().PushText("2");
     KeysAtTheQuestion typing(rt, work, "    ");
     PageResult r = engine.RecognisePage(page, &trace);
