@@ -7,8 +7,10 @@ namespace inkmoor::engine {
 
 void WorkWindow::Show() {
     // Shown in front of the program's other windows, as a trace must be
-    // seen: showing alone leaves a window that is up already where it lies.
-    work_.Show();
+    // seen (showing alone leaves a window that is up already where it
+    // lies), but without the focus: what the writer types goes on into the
+    // window the writer works in. A click gives WORK the keyboard.
+    work_.ShowWithoutActivating();
     work_.BringToFront();
 }
 
@@ -36,6 +38,10 @@ void WorkWindow::Draw(const Strokes& strokes) {
 std::string WorkWindow::WaitKey() {
     // A close of the window answers as a key without text.
     platform::AnswerWait wait(runtime_, work_);
+    // Only a key pressed while the question is up answers it.
+    runtime_.DoEvents();
+    work_.Keys().Clear();
+    work_.BringToFront();
     while (work_.Keys().Empty()) {
         if (runtime_.Ended() || wait.Cancelled()) return "";
         runtime_.WaitForInput();

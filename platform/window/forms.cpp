@@ -1,5 +1,6 @@
 #include "platform/window/forms.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -335,7 +336,8 @@ Form::~Form() {
 }
 
 void Form::ApplyFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    const Qt::WindowType type = kind_ == Kind::Popup ? Qt::ToolTip : kind_ == Kind::Tool ? Qt::Tool : Qt::Window;
+    Qt::WindowFlags flags = type | Qt::CustomizeWindowHint;
     if (spec_.caption_bar) {
         flags |= Qt::WindowTitleHint;
         if (spec_.system_menu) {
@@ -351,7 +353,40 @@ void Form::ApplyFlags() {
     if (!takes_focus_) flags |= Qt::WindowDoesNotAcceptFocus;
     const bool shown = Widget()->isVisible();
     Widget()->setWindowFlags(flags);
-    if (shown) Widget()->show();  // changing the flags hides a window
+    if (shown) {  // changing the flags hides a window
+        ApplyOwner();
+        Widget()->show();
+    }
+}
+
+const Form* Form::OwnerNow() const {
+    // The program's window the person works in, when one is active: the
+    // tool window comes up over it.
+    const QWidget* active = QApplication::activeWindow();
+    if (runtime_ && active && active != Widget()) {
+        const QVariant h = active->property(kHandleProperty);
+        const Form* f = h.isValid() ? runtime_->FormOf(static_cast<WindowHandle>(h.toULongLong())) : nullptr;
+        if (f && f->kind_ == Kind::Normal) return f;
+    }
+    return owner_;
+}
+
+void Form::ApplyOwner() {
+    // The window system learns the owner when the window is shown; an
+    // owner not shown yet has no window to name. Neither native window is
+    // made before its first show, where a move places its frame.
+    const Form* owner_form = owner_ ? OwnerNow() : nullptr;
+    QWindow* owner = owner_form ? owner_form->Widget()->windowHandle() : nullptr;
+    if (!owner && !Widget()->windowHandle()) return;
+    Widget()->winId();
+    Widget()->windowHandle()->setTransientParent(owner);
+}
+
+void Form::SetKind(Kind kind, const Form* owner) {
+    if (kind_ == kind && owner_ == owner) return;
+    kind_ = kind;
+    owner_ = kind == Kind::Tool ? owner : nullptr;
+    ApplyFlags();
 }
 
 void Form::ResizeClient(QSize client) {
@@ -392,11 +427,14 @@ Control& Form::ControlNamed(std::string_view name) {
 void Form::Show() {
     closed_ = false;
     shown_ = true;
+    ApplyOwner();
     Widget()->show();
 }
 
 void Form::ShowWithoutActivating() {
+    activates_on_show_ = false;
     Widget()->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    if (QWindow* native = Widget()->windowHandle()) native->setProperty("_q_showWithoutActivating", true);
     Show();
 }
 
@@ -409,16 +447,17 @@ bool Form::Visible() const { return client_.isEmpty() ? shown_ : Widget()->isVis
 
 void Form::BringToFront() {
     Widget()->raise();
-    if (takes_focus_) Widget()->activateWindow();
+    if (takes_focus_ && activates_on_show_) Widget()->activateWindow();
 }
 
 void Form::SetTakesFocus(bool on) {
     if (takes_focus_ == on) return;
     takes_focus_ = on;
-    Widget()->setAttribute(Qt::WA_ShowWithoutActivating, !on);
+    const bool activates = on && activates_on_show_;
+    Widget()->setAttribute(Qt::WA_ShowWithoutActivating, !activates);
     // The attribute reaches a native window only when it is made: a window
     // that exists already is told through its own property.
-    if (QWindow* native = Widget()->windowHandle()) native->setProperty("_q_showWithoutActivating", !on);
+    if (QWindow* native = Widget()->windowHandle()) native->setProperty("_q_showWithoutActivating", !activates);
     Widget()->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     ApplyFlags();
 }

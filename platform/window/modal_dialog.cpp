@@ -1,6 +1,8 @@
 #include "platform/window/modal_dialog.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QWindow>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -22,6 +24,13 @@ int RunModalDialog(QDialog& dialog) {
     // Modal by the program's own rule (see the runtime's input filter), not
     // by the window system's.
     dialog.setWindowModality(Qt::NonModal);
+    // Owned by the window it answers for, so that the window system keeps
+    // it in front of that window.
+    QWidget* owner = QApplication::activeWindow();
+    if (!dialog.parentWidget() && owner && owner != &dialog) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(owner->windowHandle());
+    }
     OpenDialogs().emplace_back(&dialog);
     struct Closed {
         ~Closed() { OpenDialogs().pop_back(); }

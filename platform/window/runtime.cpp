@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
@@ -167,6 +168,7 @@ protected:
             if (IsInput(e->type())) return true;
             if (e->type() == QEvent::WindowActivate) BringModalDialogForward();
         }
+        if (e->type() == QEvent::WindowActivate && runtime_.FormOf(handle)) runtime_.KeepAwaitedInFront(handle);
         switch (e->type()) {
             case QEvent::MouseMove:
             case QEvent::MouseButtonPress:
@@ -298,6 +300,19 @@ void Runtime::WaitEnded(AnswerWait& wait) {
     // Asked again as the user asked; the close procedures only store what
     // they were asked.
     for (Form* f : held) f->RequestClose();
+}
+
+const Form* Runtime::Awaited() const { return waits_.empty() ? nullptr : &waits_.back()->form_; }
+
+void Runtime::KeepAwaitedInFront(WindowHandle activated) {
+    if (waits_.empty()) return;
+    Form& awaited = waits_.back()->form_;
+    if (awaited.Handle() == activated || awaited.kind_ == Form::Kind::Popup) return;
+    // After the window manager's own raise of the activated window; the
+    // focus stays where the person put it.
+    QTimer::singleShot(0, awaited.Widget(), [w = QPointer<QWidget>(awaited.Widget())] {
+        if (w && w->isVisible()) w->raise();
+    });
 }
 
 AnswerWait::AnswerWait(Runtime& rt, Form& form) : rt_(rt), form_(form), uncaught_(std::uncaught_exceptions()) {

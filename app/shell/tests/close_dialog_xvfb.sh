@@ -3,8 +3,9 @@
 # windows as a person would while the program waits for an answer. A stroke
 # is written with the mouse and the registration tool chosen; its panel
 # "登録文字の指定" must go at a press on the desktop. A frame round the
-# stroke opens the character dialog "文字の入力", which is closed with
-# Alt+F4: the program must go on, and closing the main window must then end
+# stroke opens the character dialog "文字の入力", which stays on top of the
+# stacking order while other windows of the program are activated and is
+# then closed with Alt+F4: the program must go on, and closing the main window must then end
 # it with exit code 0 and its work file gone. A second run closes the main
 # window while the dialog is open, a third clicks the main window's close
 # button while a message box asks its question: each time the program must
@@ -70,6 +71,15 @@ sleep 0.15
 xdotool mouseup 1
 wait_gone "登録文字の指定" || fail "a press on the desktop left the panel up"
 frame_stroke
+# The dialog waits on top of the program's windows, also when the main
+# window and then the handwriting window are activated meanwhile.
+on_top() { [ $(($(xprop -root _NET_CLIENT_LIST_STACKING | awk -F', ' '{print $NF}'))) -eq "$dialog" ]; }
+on_top || fail "the character dialog came up behind a window of the program"
+for w in "$main" "$view"; do
+  xdotool windowactivate "$w"
+  sleep 0.5
+  on_top || fail "the character dialog went behind an activated window of the program"
+done
 xdotool windowactivate --sync "$dialog" key --clearmodifiers alt+F4
 wait_gone "文字の入力" || fail "the character dialog did not go at its close"
 sleep 0.3

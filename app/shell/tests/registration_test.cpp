@@ -483,14 +483,16 @@ protected:
         ASSERT_EQ(app_->Ink().toolMode, kToolDebug);
     }
     // Frames both strokes; `keys` are typed into WORK one at a time as it
-    // waits, and what WORK showed at each wait is kept.
-    void TraceWithKeys(const std::string& keys) {
+    // waits for a key, and what WORK showed at each such wait is kept.
+    // `before` lies in WORK's key queue when the trace starts.
+    void TraceWithKeys(const std::string& keys, const std::string& before = "") {
         shots_.clear();
         Form(kWorkForm).Keys().Clear();
+        Form(kWorkForm).Keys().PushText(before);
         std::size_t next = 0;
         WhenWaiting([this, keys, next]() mutable {
             platform::Form& work = Form(kWorkForm);
-            if (!work.Visible() || !work.Keys().Empty()) return;
+            if (rt_->Awaited() != &work || !work.Keys().Empty()) return;
             shots_.push_back(work.Canvas());
             if (next < keys.size()) work.Keys().PushText(std::string(1, keys[next++]));
         });
@@ -528,6 +530,9 @@ TEST_F(DebugToolTest, TheTypedElementCountChangesTheGroupingInWork) {
     EXPECT_EQ(Decided(), std::vector<std::string>({"い"}));
     EXPECT_TRUE(Form(kWorkForm).Visible());
     TraceWithKeys("1 1 ");
+    EXPECT_EQ(Decided(), std::vector<std::string>({"あ", "う"}));
+    // A key left in WORK's queue from before answers nothing.
+    TraceWithKeys("1 1 ", "2");
     EXPECT_EQ(Decided(), std::vector<std::string>({"あ", "う"}));
     // Keys that are no count change nothing: the engine's own choice, あ.
     TraceWithKeys("x 0 ");

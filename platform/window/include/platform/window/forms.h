@@ -234,7 +234,7 @@ public:
     void Hide() override;
     bool Visible() const override;
     // Brings the window in front of the others (and activates it, unless
-    // it takes no focus).
+    // it takes no focus or is shown without activation).
     void BringToFront();
     // Whether the window is activated and takes the keyboard focus when it
     // is shown or clicked; true unless set otherwise. A window that takes
@@ -282,10 +282,23 @@ public:
 
     void SetTopmost(bool on);
 
+    // What the window is to the window system. A tool window is listed in
+    // no taskbar; one with an owner (a form of the same runtime, never
+    // destroyed before it) stays in front of the window that owns it at
+    // its show: the program's normal window that is active then, else the
+    // owner given. A pop-up is outside the window
+    // manager's care: no frame, never the focus, in no window list, shown
+    // where it is put, above the normal windows.
+    enum class Kind { Normal, Tool, Popup };
+    void SetKind(Kind kind, const Form* owner = nullptr);
+    Kind WindowKind() const { return kind_; }
+
 private:
     friend class Runtime;
     bool HandleClose();  // false: refused
     void ApplyFlags();
+    void ApplyOwner();
+    const Form* OwnerNow() const;
     void ResizeClient(QSize client);
     void ClientResized(QSize now);
     void ApplyShape();
@@ -301,6 +314,9 @@ private:
     bool shown_ = false;  // as the program last set it
     bool topmost_ = false;
     bool takes_focus_ = true;
+    bool activates_on_show_ = true;
+    Kind kind_ = Kind::Normal;
+    const Form* owner_ = nullptr;
     QRegion region_;
 };
 
@@ -370,6 +386,9 @@ public:
     void SetMetrics(std::optional<ScreenMetrics> m) { metrics_ = m; }
     QSize ScreenSize() const;
 
+    // The form that the innermost wait (AnswerWait) waits on, or nullptr.
+    const Form* Awaited() const;
+
     void End() { ended_ = true; }
     bool Ended() const { return ended_; }
 
@@ -384,6 +403,9 @@ private:
     void FormResized(Form& f, QSize client);
     bool FormClosing(Form& f);  // false: refused
     void WaitEnded(AnswerWait& wait);
+    // Another window of the program was activated: the form the innermost
+    // wait waits on comes back in front of it.
+    void KeepAwaitedInFront(WindowHandle activated);
     std::vector<AnswerWait*> waits_;  // innermost last
     std::vector<Form*> held_closes_;
     std::vector<std::unique_ptr<Form>> forms_;
@@ -407,6 +429,8 @@ private:
 //   the program answers it after the answer, and no reader of an event word
 //   inside the wait can overwrite what the procedure stores. Forms without
 //   a procedure close at once as always.
+// - the form stays in front of the program's other windows: activating one
+//   of them brings it back in front (without taking the focus);
 // Waits nest; a wait left by an exception forgets the requests it held.
 class AnswerWait {
 public:
