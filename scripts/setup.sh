@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config zlib1g-dev curl ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgif-dev libfreetype-dev
-  xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic unzip xclip libx11-dev libxfixes-dev
+  xvfb xauth xdotool wmctrl x11-utils openbox imagemagick fonts-ipafont-gothic unzip xclip libx11-dev libxfixes-dev
   clang libclang-rt-14-dev
   "$@"
 )

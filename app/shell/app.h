@@ -106,6 +106,10 @@ public:
     void ShowBusyPanel();
     bool DispatchPointer();
     bool Form2Pointer();
+    // A close of the main window or a key typed into it waits for the main
+    // loop: the tracking loops give way at once instead of at the pointer's
+    // next move.
+    bool MainLoopWanted();
     // The command strip: hover, caption and the command of a clicked icon.
     void TrackCommandMenu();
     void ShowMenuItemCaption();

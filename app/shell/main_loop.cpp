@@ -100,6 +100,10 @@ bool App::DispatchPointer() {
     return false;
 }
 
+bool App::MainLoopWanted() {
+    return shell_.eventCode == kEventMainClose || !FormAt(kMainForm).Keys().Empty();
+}
+
 bool App::Form2Pointer() {
     platform::Form& form2 = FormAt(kForm2);
     const platform::PointerReport r = rt_.Report(form2);
