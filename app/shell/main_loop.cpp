@@ -100,9 +100,9 @@ bool App::DispatchPointer() {
     return false;
 }
 
-bool App::MainLoopWanted() {
-    return shell_.eventCode == kEventMainClose || !FormAt(kMainForm).Keys().Empty();
-}
+bool App::MainLoopWanted() { return MainClosing() || !FormAt(kMainForm).Keys().Empty(); }
+
+bool App::MainClosing() { return shell_.eventCode == kEventMainClose || rt_.CloseHeld(FormAt(kMainForm)); }
 
 bool App::Form2Pointer() {
     platform::Form& form2 = FormAt(kForm2);

@@ -425,6 +425,7 @@ void App::BuildEnvironments() {
         };
     text_env_->eventCode = &shell_.eventCode;
     text_env_->infoLine1 = &shell_.infoLine1;
+    text_env_->mainClosing = [this] { return MainClosing(); };
 }
 
 void App::PrepareDataFolders() {
