@@ -57,7 +57,6 @@ void ShowLayoutLog(TraceScreen& screen, const std::vector<std::uint16_t>& log) {
 }
 
 void WorkTrace::RunGathered(int runWidth, int runHeight, int c, int d) {
-    if (Ended()) return;
     screen_.Show();
     screen_.Clear();
     screen_.Print(kWidth + TraceNumber(runWidth) + kHeight + TraceNumber(runHeight));
@@ -67,26 +66,20 @@ void WorkTrace::RunGathered(int runWidth, int runHeight, int c, int d) {
 }
 
 void WorkTrace::TrialsBegin() {
-    if (Ended()) return;
     screen_.Print("");
     screen_.Print(kHeading);
 }
 
 void WorkTrace::Trial(const sorvan::TrialRow& r) {
-    if (Ended()) return;
     screen_.Print(TraceNumber(r.count) + "    " + SjisText(r.code, r.second) + "  " + TraceMeasure(r.measure) + "  " +
                   TraceNumber(r.strokes) + "  " + TraceNumber(r.gap) + "  " + TraceNumber(r.width) + "  " +
                   TraceNumber(r.height) + "  " + TraceNumber(r.extent));
 }
 
-void WorkTrace::TrialsEnd() {
-    if (Ended()) return;
-    screen_.Print(Dashes(kCircle2.c_str(), 60));
-}
+void WorkTrace::TrialsEnd() { screen_.Print(Dashes(kCircle2.c_str(), 60)); }
 
 int WorkTrace::AskElementCount(const sorvan::ChoiceSummary& s, const sorvan::ElementTable& el,
                                const sorvan::PointList& points) {
-    if (Ended()) return 0;
     screen_.Print("");
     screen_.Print(kCountHeading + std::string(16, ' ') + "RFLG" + "  " + kYoko);
     std::string ratio = "999";
@@ -120,7 +113,7 @@ int WorkTrace::AskElementCount(const sorvan::ChoiceSummary& s, const sorvan::Ele
     screen_.Print("1 " + kTilde + " " + std::to_string(s.elementCount) + kEnterValue);
     screen_.Print(Dashes(kCircle3.c_str(), 30));
     const std::string key = screen_.WaitKey();
-    if (Ended()) return 0;
+    if (Ended()) return 0;  // the trace is over: the choice stands
     int answer = 0;
     // Only a digit from 1 to the element count answers.
     if (key.size() == 1 && key[0] > '0' && key[0] <= '0' + std::min(9, s.elementCount)) answer = key[0] - '0';
@@ -129,7 +122,7 @@ int WorkTrace::AskElementCount(const sorvan::ChoiceSummary& s, const sorvan::Ele
 }
 
 void WorkTrace::CharDecided(std::uint16_t code, std::uint16_t second, int rule) {
-    if (Ended()) return;
+    if (Ended()) return;  // ended in this character's question
     screen_.Print("");
     // The character, its writing direction (1, horizontal) and the rule, in
     // print zones.
