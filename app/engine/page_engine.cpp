@@ -99,7 +99,7 @@ int PageEngine::TraceSelection(std::span<const PenPoint> points, int first, int 
     sorvan::CharStep step(pts, lastStats_, recognizer, EnginePolicy(),
                           sorvan::PageExtras {&candidates_, &trace, &lastRunnerUp_});
     try {
-        for (int at = first; at < end;) at = step.DecideOnly(at);
+        for (int at = first; at < end && !trace.Ended();) at = step.DecideOnly(at);
     } catch (const sorvan::PageAbandoned& abandoned) {
         return abandoned.result;
     }

@@ -113,6 +113,7 @@ int WorkTrace::AskElementCount(const sorvan::ChoiceSummary& s, const sorvan::Ele
     screen_.Print("1 " + kTilde + " " + std::to_string(s.elementCount) + kEnterValue);
     screen_.Print(Dashes(kCircle3.c_str(), 30));
     const std::string key = screen_.WaitKey();
+    if (Ended()) return 0;  // the trace is over: the choice stands
     int answer = 0;
     // Only a digit from 1 to the element count answers.
     if (key.size() == 1 && key[0] > '0' && key[0] <= '0' + std::min(9, s.elementCount)) answer = key[0] - '0';
@@ -121,6 +122,7 @@ int WorkTrace::AskElementCount(const sorvan::ChoiceSummary& s, const sorvan::Ele
 }
 
 void WorkTrace::CharDecided(std::uint16_t code, std::uint16_t second, int rule) {
+    if (Ended()) return;  // ended in this character's question
     screen_.Print("");
     // The character, its writing direction (1, horizontal) and the rule, in
     // print zones.

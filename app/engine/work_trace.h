@@ -24,8 +24,11 @@ public:
     virtual void Print(const std::string& sjisLine) = 0;
     virtual void Draw(const Strokes& strokes) = 0;
     // Waits until a key is pressed in the window; its text (empty for a key
-    // without one).
+    // without one, and when the wait ended the trace).
     virtual std::string WaitKey() = 0;
+    // True once a wait ended the trace (the window was closed): nothing
+    // more is shown and no key is awaited.
+    virtual bool Ended() const { return false; }
 };
 
 // A number as the trace prints it: a blank (or the minus sign) before the
@@ -46,6 +49,7 @@ public:
     int AskElementCount(const sorvan::ChoiceSummary& summary, const sorvan::ElementTable& elements,
                         const sorvan::PointList& points) override;
     void CharDecided(std::uint16_t code, std::uint16_t second, int rule) override;
+    bool Ended() const override { return screen_.Ended(); }
 
 private:
     TraceScreen& screen_;

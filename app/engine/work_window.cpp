@@ -36,14 +36,22 @@ void WorkWindow::Draw(const Strokes& strokes) {
 }
 
 std::string WorkWindow::WaitKey() {
-    // A close of the window answers as a key without text.
+    if (ended_) return "";
+    // A close of the window ends the trace and takes the window away; a
+    // close of the main window ends it too, so that the program can end.
     platform::AnswerWait wait(runtime_, work_);
-    // Only a key pressed while the question is up answers it.
+    // Only a key pressed while the question is up answers it, and WORK takes
+    // the keyboard for it.
     runtime_.DoEvents();
     work_.Keys().Clear();
     work_.BringToFront();
+    work_.SetFocus();
     while (work_.Keys().Empty()) {
-        if (runtime_.Ended() || wait.Cancelled()) return "";
+        if (wait.Cancelled()) work_.Hide();
+        if (runtime_.Ended() || wait.Cancelled() || (mainClosing_ && mainClosing_())) {
+            ended_ = true;
+            return "";
+        }
         runtime_.WaitForInput();
     }
     return work_.Keys().Read();

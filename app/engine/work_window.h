@@ -2,6 +2,8 @@
 // printed top to bottom, the groupings drawn, keys read from the window.
 #pragma once
 
+#include <functional>
+
 #include "engine/work_trace.h"
 #include "platform/window/forms.h"
 
@@ -9,21 +11,28 @@ namespace inkmoor::engine {
 
 class WorkWindow final : public TraceScreen {
 public:
-    WorkWindow(platform::Runtime& runtime, platform::Form& work) : runtime_(runtime), work_(work) {}
+    // `mainClosing`: whether a close of the program's main window waits;
+    // it ends a wait as a close of WORK does.
+    WorkWindow(platform::Runtime& runtime, platform::Form& work, std::function<bool()> mainClosing = {})
+        : runtime_(runtime), work_(work), mainClosing_(std::move(mainClosing)) {}
 
     void Show() override;
     void Clear() override;
     void Print(const std::string& sjisLine) override;
     void Draw(const Strokes& strokes) override;
     // Serves the window system until a key is typed into WORK (or the
-    // window is closed, or the program ends: then "").
+    // window is closed, the main window's close waits or the program ends:
+    // then "", and the trace is over).
     std::string WaitKey() override;
+    bool Ended() const override { return ended_; }
 
 private:
     static constexpr int kLineHeight = 16;
     platform::Runtime& runtime_;
     platform::Form& work_;
+    std::function<bool()> mainClosing_;
     int nextLine_ = 0;
+    bool ended_ = false;
 };
 
 }  // namespace inkmoor::engine

@@ -57,6 +57,7 @@ void TrackCategoryTabs(InkState& ink, InkEnv& env) {
                                          s.Copy(6, top - 2, 1, 28), s.Copy(222, top - 2, 1, 28)};
     DrawTabFrame(s, top, bottom, platform::kWhite, platform::kBlack);
     for (;;) {
+        if (MainLoopWanted(env)) break;
         if (env.runtime.WindowUnderCursor() != env.picture2.Handle()) break;
         const auto now = env.runtime.Report(env.picture2);
         if (now.pos.x() < 8 || now.pos.x() > 222 || now.pos.y() < top || now.pos.y() > bottom) break;

@@ -78,6 +78,9 @@ struct InkHooks {
     // chosen file's path on disk, or nullopt when it was cancelled. Empty:
     // the real file dialog (ShowOpenFileDialog); tests answer it here.
     std::function<std::optional<std::string>(const OpenFileRequest&)> chooseOpenFile;
+    // Whether a close of the main window or a key typed into it waits for
+    // the main loop: the page browser's tracking gives way to it.
+    std::function<bool()> mainLoopWanted;
 };
 
 struct InkEnv {

@@ -53,6 +53,8 @@ void WaitForPointer(const InkState& ink, InkEnv& env) {
     env.runtime.WaitForInput(ink.penState == kPenReady ? kPenPollMs : -1);
 }
 
+bool MainLoopWanted(const InkEnv& env) { return env.hooks.mainLoopWanted && env.hooks.mainLoopWanted(); }
+
 bool RoomForRecords(InkState& ink, std::int32_t records) {
     if (ink.penPointCount >= 0 && ink.penPointCount + records <= kPointCapacity) return true;
     ink.pageFull = true;

@@ -34,6 +34,9 @@ void ReadPointerStart(InkState& ink, const platform::PointerReport& report);
 // Waits for the next pointer input of a polling loop that also polls the
 // pen: never longer than a pen-polling interval while the pen is ready.
 void WaitForPointer(const InkState& ink, InkEnv& env);
+// Whether a tracking loop is to give way to the main loop now (a close or
+// a key waits; never without the shell's hook).
+bool MainLoopWanted(const InkEnv& env);
 
 // True when `records` more records fit into the point buffer; otherwise
 // marks the page full.

@@ -123,6 +123,7 @@ void TrackFileList(InkState& ink, InkEnv& env, int x, int y) {
     const bool marked = row != ink.listSelection;
     if (marked) ToggleHoverMark(ink, env, row);
     for (;;) {
+        if (MainLoopWanted(env)) break;
         if (env.runtime.WindowUnderCursor() != env.picture2.Handle()) break;
         const auto report = env.runtime.Report(env.picture2);
         const int r = RowAt(ink, report.pos.y());

@@ -106,6 +106,13 @@ public:
     void ShowBusyPanel();
     bool DispatchPointer();
     bool Form2Pointer();
+    // A close of the main window or a key typed into it waits for the main
+    // loop: the tracking loops give way at once instead of at the pointer's
+    // next move.
+    bool MainLoopWanted();
+    // A close of the main window waits: stored by its procedure, or held by
+    // a wait for another window's answer.
+    bool MainClosing();
     // The command strip: hover, caption and the command of a clicked icon.
     void TrackCommandMenu();
     void ShowMenuItemCaption();

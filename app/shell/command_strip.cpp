@@ -59,6 +59,7 @@ void App::TrackCommandMenu() {
     Recolour(s, top, {kStripNormal}, kStripHighlight);
     ShowMenuItemCaption();
     for (;;) {
+        if (MainLoopWanted()) break;
         if (rt_.WindowUnderCursor() != strip.Handle()) break;
         const platform::PointerReport now = rt_.Report(strip);
         if (now.pos.x() < 8 || now.pos.x() > 27) break;

@@ -100,6 +100,10 @@ bool App::DispatchPointer() {
     return false;
 }
 
+bool App::MainLoopWanted() { return MainClosing() || !FormAt(kMainForm).Keys().Empty(); }
+
+bool App::MainClosing() { return shell_.eventCode == kEventMainClose || rt_.CloseHeld(FormAt(kMainForm)); }
+
 bool App::Form2Pointer() {
     platform::Form& form2 = FormAt(kForm2);
     const platform::PointerReport r = rt_.Report(form2);

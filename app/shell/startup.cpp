@@ -358,6 +358,7 @@ void App::BuildEnvironments() {
     hooks.checkMenuItem = [this](std::string_view item, bool on) { shell_.mainMenu.SetChecked(item, on); };
     hooks.popupAllMenu = [this](QPoint at) { return shell_.mainMenu.Popup("allmenu", FormAt(kForm2), at); };
     hooks.showBusyPanel = [this] { ShowBusyPanel(); };
+    hooks.mainLoopWanted = [this] { return MainLoopWanted(); };
     hooks.enableMainWindows = [this](bool on) {
         FormAt(kMainForm).SetEnabled(on);
         FormAt(kForm2).SetEnabled(on);
@@ -433,6 +434,7 @@ void App::BuildEnvironments() {
         };
     text_env_->eventCode = &shell_.eventCode;
     text_env_->infoLine1 = &shell_.infoLine1;
+    text_env_->mainClosing = [this] { return MainClosing(); };
 }
 
 void App::PrepareDataFolders() {

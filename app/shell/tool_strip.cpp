@@ -63,6 +63,7 @@ bool App::TrackToolStrip() {
     // hover zone must let the main loop wait rather than track it again.
     bool tookInput = false;
     for (;;) {
+        if (MainLoopWanted()) break;
         if (rt_.WindowUnderCursor() != strip.Handle()) break;
         const platform::PointerReport now = rt_.Report(strip);
         if (now.pos.x() < b.x0 || now.pos.x() > b.x1 || now.pos.y() < kHoverTop || now.pos.y() > kHoverBottom) break;

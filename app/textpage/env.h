@@ -70,6 +70,9 @@ struct TextEnv {
     std::function<int(int nPoints, const PenPoint* points, const char* code)> registerPattern = {};
     std::int16_t* eventCode = nullptr;
     std::string* infoLine1 = nullptr;
+    // Whether a close of the main window waits (stored, or held by a wait
+    // for another window's answer): the Debug tool's trace then ends.
+    std::function<bool()> mainClosing = {};
 };
 
 }  // namespace inkmoor::textpage

@@ -26,7 +26,7 @@ int Half(int n) { return static_cast<int>(std::nearbyint(n / 2.0)); }
 void TraceSelection(TextPageState& text, TextEnv& env, ink::InkState& ink) {
     if (!env.builtInEngine) return;  // the tool belongs to the built-in engine
     engine::PageEngine& engine = env.builtInEngine();
-    engine::WorkWindow screen(env.runtime, env.runtime.FormNamed("WORK"));
+    engine::WorkWindow screen(env.runtime, env.runtime.FormNamed("WORK"), env.mainClosing);
     // Device units to pixels: tablet pages are drawn one to one.
     const bool tablet = ink.dataKind == kKindTabletPage || ink.dataKind == kKindLiveTablet;
     engine::WorkTrace trace(screen, tablet ? 1.0 : 0.15);

@@ -481,6 +481,17 @@ void Form::ClientResized(QSize now) {
     // 1 x 1 stand-in for an empty client area.
     if (now != Positive(client_)) client_ = now;
     Canvas().EnsureSize(std::max(now.width(), 1), std::max(now.height(), 1));
+    // Qt keeps the part of the form that its opaque pictures cover as it
+    // was at the first paint and does not renew it when the form grows: a
+    // later repaint of the form (after a popup, for one) would paint the
+    // form's own surface over a picture where it lies beyond the form's
+    // first width. Setting the attribute anew makes Qt measure it again.
+    for (const auto& c : controls_) {
+        QWidget* w = c->Widget();
+        if (!dynamic_cast<SurfaceWidget*>(w)) continue;
+        w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        w->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    }
 }
 
 void Form::SetCloseEnabled(bool on) {

@@ -1,7 +1,10 @@
 #include "platform/window/message_box.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -42,6 +45,25 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// A text that fits the screen stays on its lines: the box would otherwise
+// wrap it at half the screen's width, a last "？" alone on a line of its own.
+// Only a longer text wraps.
+void KeepLinesWhole(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen();
+    if (!label || !screen) return;
+    // The widest the box grows (the whole of a small screen, at most 1000
+    // pixels on a large one), less the icon, the margins and the frame.
+    const int screenWidth = screen->availableGeometry().width();
+    const int widest = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    constexpr int kBesideText = 160;
+    const int room = widest - kBesideText;
+    label->setWordWrap(false);
+    const int width = label->sizeHint().width();
+    label->setWordWrap(true);
+    if (width <= room) label->setMinimumWidth(width);
+}
+
 }  // namespace
 
 MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder) {
@@ -59,6 +81,7 @@ MsgAnswer ShowMessageBox(const MessageBoxRequest& request) {
     // The escape key and the close button: Cancel where there is one.
     for (const auto& b : buttons)
         if (b.second == MsgAnswer::Cancel) box.setEscapeButton(b.first);
+    KeepLinesWhole(box);
     RunModalDialog(box);
     const QAbstractButton* clicked = box.clickedButton();
     for (const auto& b : buttons)

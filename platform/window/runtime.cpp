@@ -292,6 +292,10 @@ bool Runtime::FormClosing(Form& f) {
     return true;
 }
 
+bool Runtime::CloseHeld(const Form& f) const {
+    return std::find(held_closes_.begin(), held_closes_.end(), &f) != held_closes_.end();
+}
+
 void Runtime::WaitEnded(AnswerWait& wait) {
     waits_.erase(std::remove(waits_.begin(), waits_.end(), &wait), waits_.end());
     if (!waits_.empty()) return;

@@ -50,6 +50,9 @@ public:
     // The character decided (before its code corrections), and by what
     // (0 to 6 the choice, 20 to 23 a kana rule).
     virtual void CharDecided(std::uint16_t /*code*/, std::uint16_t /*second*/, int /*rule*/) {}
+    // True once the watcher has stopped watching: a traced run of several
+    // characters stops before the next one.
+    virtual bool Ended() const { return false; }
 };
 
 }  // namespace sorvan

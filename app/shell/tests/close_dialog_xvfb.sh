@@ -9,15 +9,21 @@
 # it with exit code 0 and its work file gone. A second run closes the main
 # window while the dialog is open, a third clicks the main window's close
 # button while a message box asks its question: each time the program must
-# wait for the answer and then end the same way. OUTPUT_PREFIX.png (after
-# the dialog's close) stays in the build folder.
+# wait for the answer and then end the same way. Two runs leave the
+# pointer resting where the program tracks it: on the command strip's copy
+# icon after its two-option window was closed by the window manager (a key
+# typed then must be typed, the icon highlighted, and a close of the main
+# window must end the program), and on a device tab of the page browser (a
+# close of the main window must end the program); the pointer does not move
+# meanwhile. OUTPUT_PREFIX.png (after the dialog's close) and
+# OUTPUT_PREFIX-key.png (the key typed) stay in the build folder.
 #   close_dialog_xvfb.sh INKMOOR OUTPUT_PREFIX
-# Exits 77 (skipped) when xvfb-run, xdotool, openbox, ImageMagick, xwininfo
-# or xprop is missing.
+# Exits 77 (skipped) when xvfb-run, xdotool, openbox, ImageMagick, xwininfo,
+# xprop or wmctrl is missing.
 set -u
 . "$(dirname "$0")/xvfb_session.sh"
 if [ "${1:-}" != "--inside" ]; then
-  xvfb_require xwininfo xprop
+  xvfb_require xwininfo xprop wmctrl
   xvfb_session_reexec "$0" "$@"
 fi
 program="$2"
@@ -118,5 +124,53 @@ kill -0 "$pid" 2>/dev/null || fail "the main window's close did not wait for the
 shown "Uploader" || fail "the box went at the main window's close"
 xdotool windowactivate --sync "$box" key --clearmodifiers alt+F4
 inkmoor_expect_end "after the box answered a waiting close"
-echo "close test passed; screenshot in $out.png"
+
+# Run 4: the copy icon (row 3) clicked after "ab" typed into cell (3, 2);
+# its two-option window (at screen 132, 174) closed by the window manager.
+# The pointer rests on the icon from here on.
+inkmoor_start "$program" $'open 1\nidle 5\n'
+inkmoor_main
+cell_x() { echo $((mx + 40 + 8 + 16 * $1 + 6)); }
+cell_y() { echo $((my + 8 + 16 * $1 + 6)); }
+click_at "$(cell_x 3)" "$(cell_y 2)"
+sleep 0.3
+click_at "$(cell_x 3)" "$(cell_y 2)"
+sleep 0.3
+xdotool type --delay 60 ab
+click_at $((mx + 17)) $((my + 92 + 18 + 28 * 3))
+sleep 0.8
+option=$(wmctrl -lG | awk '$3 == 132 && $4 == 174 {print $1}')
+[ -n "$option" ] || fail "no two-option window after the copy icon"
+wmctrl -i -c "$option"
+sleep 0.8
+xdotool type --delay 60 c
+sleep 0.8
+import -window root "$out-key.png"
+# "c" in cell (5, 2), right of the caret's place: dark pixels on the
+# paper. The icon's square (at client 5, 92 + 28 * 3 + 5) is highlighted,
+# not pressed.
+darkest=$(convert "$out-key.png" -crop "9x12+$(($(cell_x 5) - 3))+$(($(cell_y 2) - 5))" -colorspace gray \
+  -format '%[fx:int(255 * minima)]' info:)
+echo "darkest pixel of cell (5, 2): $darkest"
+[ "$darkest" -lt 128 ] || fail "the key typed with the pointer resting on the icon did not show"
+square=$(convert "$out-key.png" -crop "1x1+$((mx + 5))+$((my + 92 + 28 * 3 + 5))" -format '%[hex:p]' info:)
+echo "icon square: $square"
+[ "${square:0:6}" = "FEFEFE" ] || fail "the icon's square is $square, not highlighted, after the key"
+wmctrl -i -c "$main"
+inkmoor_expect_end "after a close with the pointer resting on the command strip"
+
+# Run 5: the page browser (row 0), the pointer resting on its first device
+# tab, the main window closed by the window manager.
+inkmoor_start "$program" $'open 1\nidle 5\n'
+inkmoor_main
+click_at $((mx + 17)) $((my + 92 + 18))
+sleep 0.5
+# PICTURE2 at client (112, 24); the first tab at its (8..220, 11..34).
+xdotool mousemove $((mx + 112 + 60)) $((my + 24 + 20))
+sleep 0.2
+xdotool mousemove $((mx + 112 + 62)) $((my + 24 + 21))
+sleep 0.5
+wmctrl -i -c "$main"
+inkmoor_expect_end "after a close with the pointer resting on a device tab"
+echo "close test passed; screenshots in $out.png and $out-key.png"
 exit 0

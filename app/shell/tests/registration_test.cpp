@@ -546,25 +546,46 @@ TEST_F(DebugToolTest, TheTypedElementCountChangesTheGroupingInWork) {
     EXPECT_EQ(app_->Ink().penPointCount, pending);
 }
 
-// A close of WORK while it waits for a key answers as a key without text:
-// the engine's own choice stands and the trace goes on to its end.
-TEST_F(DebugToolTest, ClosingWorkAnswersAsAKeyWithoutText) {
+// A close of WORK while it waits for a key ends the trace: WORK goes, no
+// further wait, nothing of the page changes. A close of the main window
+// while WORK waits ends the trace too, and the program at once.
+TEST_F(DebugToolTest, ClosingWorkOrTheMainWindowEndsTheTrace) {
     SetUpEngine();
+    const auto committed = app_->Ink().committedPointCount;
+    const auto pending = app_->Ink().penPointCount;
     int closes = 0;
     WhenWaiting([&] {
         platform::Form& work = Form(kWorkForm);
         if (!work.Visible()) return;
-        shots_.push_back(work.Canvas());
         EXPECT_FALSE(work.RequestClose());
         ++closes;
     });
-    shots_.clear();
     DragFrame(ClientOf(90, 90), ClientOf(220, 210));
     Play();
-    EXPECT_GE(closes, 2);
-    EXPECT_EQ(Decided().front(), "あ");
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(Form(kWorkForm).Visible());
+    EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(app_->Shell().debugTrace, 0);
     EXPECT_FALSE(Form(kForm3).Visible());
+    EXPECT_EQ(app_->Ink().committedPointCount, committed);
+    EXPECT_EQ(app_->Ink().penPointCount, pending);
+
+    int waits = 0;
+    WhenWaiting([&] {
+        if (!Form(kWorkForm).Visible()) return;
+        ++waits;
+        EXPECT_FALSE(Form(kMainForm).RequestClose());
+    });
+    DragFrame(ClientOf(90, 90), ClientOf(220, 210));
+    int code = -1;
+    try {
+        Play();
+        app_->MainLoopPass();
+    } catch (const ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(code, kExitNormal);
 }
 
 // A recognition that fails in the trace is reported and ends the trace;

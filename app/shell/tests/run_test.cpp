@@ -427,6 +427,62 @@ TEST_F(ShellTest, EventProceduresStoreNumbersAndTheLoopTakesOnePerPass) {
     EXPECT_FALSE(fs::exists(WorkFile()));
 }
 
+// The pointer resting on a tracked place (a command-strip icon, a
+// tool-strip button, a device tab of the page browser): a key typed
+// meanwhile is typed, and a close of the main window ends the program, both
+// without the pointer moving.
+TEST_F(ShellTest, TrackingGivesWayToATypedKeyAndToAClose) {
+    struct Place {
+        const char* name;
+        int picture;
+        QPoint at;
+    };
+    const Place places[] = {
+        {"command strip icon", 1, {17, 8 + 28 * 3 + 10}},
+        {"device tab", 2, {60, 20}},
+        {"tool strip button", 3, {20, 12}},
+    };
+    constexpr int kRestingFrames = 12, kEventAt = 3;
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        app_.reset();
+        ASSERT_EQ(StartUp(), -1);
+        platform::Form& main = Form(kMainForm);
+        const platform::WindowHandle window = app_->Shell().pictureHandles[static_cast<std::size_t>(p.picture)];
+        // Script used up: the pointer goes away, so that a tracking that
+        // waits for it ends all the same.
+        pointer_.SetExhaustedHandler([this] { pointer_.Apply({}); });
+
+        int frames = 0;
+        bool keyWaitedAfter = false;
+        pointer_.SetFrameObserver([&] {
+            ++frames;
+            if (frames == kEventAt) main.Keys().PushText("a");
+            if (frames == kEventAt + 3) keyWaitedAfter = !main.Keys().Empty();
+        });
+        for (int i = 0; i < kRestingFrames; ++i) Frame(window, p.at.x(), p.at.y());
+        for (int pass = 0; pass < 200 && pointer_.Pending() > 0; ++pass) app_->MainLoopPass();
+        EXPECT_FALSE(keyWaitedAfter) << "the key waited for the pointer to move";
+        EXPECT_TRUE(main.Keys().Empty());
+
+        frames = 0;
+        pointer_.SetFrameObserver([&] {
+            if (++frames == kEventAt) main.RequestClose();
+        });
+        for (int i = 0; i < kRestingFrames; ++i) Frame(window, p.at.x(), p.at.y());
+        int code = -1;
+        try {
+            for (int pass = 0; pass < 200; ++pass) app_->MainLoopPass();
+        } catch (const ProgramExit& e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, kExitNormal);
+        EXPECT_GT(pointer_.Pending(), 0u) << "the close waited for the pointer to move";
+        pointer_.SetFrameObserver({});
+        while (pointer_.Pending() > 0) pointer_.Wait();
+    }
+}
+
 TEST_F(ShellTest, TheBusyPanelIsCentredAndAnyPressHidesIt) {
     PenScenario("open 1\n");
     ASSERT_EQ(StartUp(), -1);

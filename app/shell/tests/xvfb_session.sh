@@ -21,9 +21,8 @@
 #                                0 and its work file gone (WHAT says when in
 #                                the message), and ends the session
 #   inkmoor_close_main MAIN X Y  moves the pointer to the screen point X, Y
-#                                (off every tracked strip and browser: their
-#                                loops hold the program while the pointer is
-#                                over them), closes the main window MAIN and
+#                                (off every tracked strip and browser),
+#                                closes the main window MAIN and
 #                                expects the end as inkmoor_expect_end does
 #   inkmoor_session_end          stop openbox, remove the temporary folder
 #   expect_title WINDOW GLOB MESSAGE

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -257,6 +260,31 @@ TEST(Pointer, ScriptedFramesReportToTheCapturingWindow) {
     rt.WaitForInput();
     EXPECT_FALSE(script.LastReport(1).left);
     EXPECT_THROW(rt.WaitForInput(), Runtime::ProgramEnd);
+}
+
+// A question that fits the screen stays on one line; a text wider than the
+// screen still wraps.
+TEST(MessageBox, ATextThatFitsTheScreenStaysOnOneLine) {
+    const std::string question = "上記の文字パターンを  ゛ママ゛  として辞書及びライブラリに登録しますか ？";
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    std::string wide;
+    while (static_cast<int>(wide.size() / 3) * 12 < 2 * screenWidth) wide += "登録しますか ";
+    for (const std::string& text : {question, wide}) {
+        int lines = 0;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = ShownBox();
+            ASSERT_NE(box, nullptr);
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            lines = label->height() / label->fontMetrics().lineSpacing();
+            box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(ShowMessageBox({text, "登録", MsgButtons::YesNo, MsgIcon::Question}), MsgAnswer::Yes);
+        if (text == question)
+            EXPECT_EQ(lines, 1);
+        else
+            EXPECT_GT(lines, 1);
+    }
 }
 
 TEST(MessageBox, ButtonSetsGiveTheirAnswers) {

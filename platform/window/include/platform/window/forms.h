@@ -391,6 +391,9 @@ public:
 
     void End() { ended_ = true; }
     bool Ended() const { return ended_; }
+    // Whether a close request of `f` waits for the end of a wait for
+    // another form's answer (see AnswerWait).
+    bool CloseHeld(const Form& f) const;
 
     struct ProgramEnd {};
 
