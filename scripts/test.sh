@@ -19,7 +19,10 @@ cmake --build "$root/build-make" --parallel "$jobs"
 
 bash "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DSCRIVAN_SANITIZE=ON \
   -DSCRIVAN_FULL_DATA=OFF
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# The whole allocation stack (the slow unwinder: Qt is built without frame
+# pointers), so that the suppressions of Qt's own objects can match.
+ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+  LSAN_OPTIONS="suppressions='$root/scripts/lsan-suppressions.txt'" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" -LE slow
 
 # Every fuzz target for a short while, against the small tree just built.

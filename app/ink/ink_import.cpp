@@ -13,12 +13,15 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 64;
 constexpr std::size_t kSampleBytes = 8;
-// The largest ink file read: its header and as many samples as a page
-// holds points (every sample that counts, and every pen-up, is a point).
-constexpr std::uint64_t kInkFileLimit = kHeaderBytes + kSampleBytes * static_cast<std::uint64_t>(kPointCapacity);
+// The largest ink file read into memory. Its size says little about its
+// page: a pen-down sample that does not count makes no record, so the
+// records are counted as the samples are decoded.
+constexpr std::uint64_t kInkFileLimit = 64ull << 20;
+constexpr std::size_t kRecordBytes = 6;
 constexpr std::uint8_t kSampleMarker = 0x10;
 constexpr int kTechnoteCategory = 1;
 constexpr const char* kFormatErrorTitle = "Format エラー";
+constexpr const char* kTooLargeText = "インクファイルが大きすぎます。ページは作られませんでした。";
 
 void AppendRecord(std::string& out, std::int16_t code, std::int16_t x, std::int16_t y) {
     for (std::int16_t v : {code, x, y}) {
@@ -40,6 +43,7 @@ const char* RefusalText(InkFileStatus s) {
         case InkFileStatus::Truncated: return "インクファイルが途中で切れています。ページは作られませんでした。";
         case InkFileStatus::BrokenSample: return "インクファイルのデータが壊れています。ページは作られませんでした。";
         case InkFileStatus::NoStroke: return "インクファイルに筆跡がありません。ページは作られませんでした。";
+        case InkFileStatus::TooManyPoints: return kTooLargeText;
         case InkFileStatus::Ok: break;
     }
     return "";
@@ -80,6 +84,12 @@ InkFileDecode DecodeInkFile(std::string_view b) {
             penDown = false;
             AppendRecord(d.pageBytes, kPenUp, 0, 0);
         }
+        if (d.pageBytes.size() > kRecordBytes * static_cast<std::size_t>(kPointCapacity)) {
+            d.status = InkFileStatus::TooManyPoints;
+            d.sample = k;
+            d.pageBytes.clear();
+            return d;
+        }
     }
     if (!anyStroke) {
         d.status = InkFileStatus::NoStroke;
@@ -107,11 +117,11 @@ void ImportInkFile(InkState& ink, InkEnv& env) {
     std::string bytes;
     {
         BusyPointer busy(env);
-        // Measured before it is read: a file of more samples than a page
-        // holds points is refused unread.
+        // Measured before it is read: a file too large for memory is
+        // refused unread.
         const platform::WholeFile read = platform::ReadRegularFile(*chosen, kInkFileLimit, bytes);
         if (read.status == platform::WholeFileStatus::TooLarge) {
-            StopBox(env, kFormatErrorTitle, "インクファイルが大きすぎます。ページは作られませんでした。");
+            StopBox(env, kFormatErrorTitle, kTooLargeText);
             return;
         }
         if (read.status != platform::WholeFileStatus::Ok && read.status != platform::WholeFileStatus::Empty) {

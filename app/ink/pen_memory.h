@@ -47,11 +47,12 @@ enum class InkFileStatus {
     Truncated,     // the file ends inside a sample
     BrokenSample,  // a counting pen-down sample whose high 7-bit part has bit 7 set
     NoStroke,      // no pen-down sample that counts (also: 64 bytes or less)
+    TooManyPoints, // more records than a page holds points (kPointCapacity)
 };
 struct InkFileDecode {
     InkFileStatus status = InkFileStatus::Ok;
     std::string pageBytes;     // the page file's bytes when Ok
-    std::size_t sample = 0;    // the sample at fault (Truncated, BrokenSample)
+    std::size_t sample = 0;    // the sample at fault (Truncated, BrokenSample, TooManyPoints)
 };
 InkFileDecode DecodeInkFile(std::string_view bytes);
 

@@ -29,6 +29,8 @@ Finding OpenSegmentation() {
 }
 
 Finding CheckPageFile(const sorvansample::PageFile& page, Bytes data) {
+    if (data.size() > sorvansample::kPageFileLimit)
+        return page.status == sorvansample::PageFileStatus::TooLarge ? Finding() : "a page file too large was read";
     if (page.status != sorvansample::PageFileStatus::Ok) return "the page file was not read";
     if (page.points.size() != data.size() / 6) return "the page file lost or gained records";
     for (size_t i = 0; i < page.points.size(); ++i) {

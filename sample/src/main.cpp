@@ -51,6 +51,8 @@ int Run() {
     try {
         std::vector<char> result(kResultBytes, 0);
         sorvansample::PageFile page = sorvansample::ReadPageFile(kPageFile);
+        // A page file larger than the application takes is refused as one
+        // that cannot be read.
         if (page.status != sorvansample::PageFileStatus::Ok) {
             Say("テストデータが在りません。\n");
             WaitForUser();

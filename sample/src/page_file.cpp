@@ -1,17 +1,20 @@
 #include "page_file.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+
+#include "platform/mapped_file.h"
 
 namespace sorvansample {
 
 PageFile ReadPageFile(const std::string& path) {
     PageFile page;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return page;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return page;
+    std::vector<unsigned char> bytes;
+    switch (platform::ReadRegularFile(path, kPageFileLimit, bytes).status) {
+        case platform::WholeFileStatus::Ok:
+        case platform::WholeFileStatus::Empty: break;
+        case platform::WholeFileStatus::TooLarge: page.status = PageFileStatus::TooLarge; return page;
+        default: return page;
+    }
     page.status = PageFileStatus::Ok;
     const std::size_t n = bytes.size() / 6;
     page.points.resize(n);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 namespace {
 
+using sorvansample::kPageFileLimit;
 using sorvansample::PageFileStatus;
 using sorvansample::ReadPageFile;
 
@@ -48,6 +50,31 @@ TEST(PageFile, LittleEndianRecordsAndTrailingBytesIgnored) {
     EXPECT_EQ(page.points[1].code, 3);
     EXPECT_EQ(page.points[1].x, 32767);
     EXPECT_EQ(page.points[1].y, -32768);
+}
+
+// Measured before it is read: a page of the size the application still
+// takes is read, one byte more is refused unread, like a file that cannot be
+// read; anything but a regular file is not read at all.
+TEST(PageFile, TheSizeIsCheckedBeforeTheFileIsRead) {
+    struct Case {
+        const char* what;
+        std::uint64_t size;
+        PageFileStatus status;
+        std::size_t points;
+    };
+    const Case cases[] = {
+        {"500001 records", kPageFileLimit, PageFileStatus::Ok, 500001},
+        {"one byte more", kPageFileLimit + 1, PageFileStatus::TooLarge, 0},
+        {"far larger (sparse)", std::uint64_t{1} << 32, PageFileStatus::TooLarge, 0},
+    };
+    for (const Case& c : cases) {
+        TempFile f("\x01\x00\x02\x00\x03\x00");
+        std::filesystem::resize_file(f.path, c.size);
+        const auto page = ReadPageFile(f.path);
+        EXPECT_EQ(page.status, c.status) << c.what;
+        EXPECT_EQ(page.points.size(), c.points) << c.what;
+    }
+    EXPECT_EQ(ReadPageFile(::testing::TempDir()).status, PageFileStatus::Missing);
 }
 
 }  // namespace

@@ -19,4 +19,15 @@ for body in 'exit 0' 'kill -SEGV $$' 'exit 2'; do
   chmod +x "$tmp/sorvansample"
   if bash "$script" "$tmp" >/dev/null 2>&1; then fail "a sample that did '$body' counted as a success"; fi
 done
+# A page file larger than the application takes fails as a missing one:
+# the same message, the same exit code, nothing read.
+if [ -x "$bin/sorvansample" ]; then
+  sample="$(cd "$bin" && pwd)/sorvansample"
+  mkdir "$tmp/missing" "$tmp/large"
+  truncate -s $((6 * 500001 + 1)) "$tmp/large/Page079999-0001.dat"
+  missing="$(cd "$tmp/missing" && "$sample" </dev/null | iconv -f CP932 -t UTF-8; echo "status ${PIPESTATUS[0]}")"
+  large="$(cd "$tmp/large" && "$sample" </dev/null | iconv -f CP932 -t UTF-8; echo "status ${PIPESTATUS[0]}")"
+  [ "$missing" = "$(printf 'テストデータが在りません。\nstatus 0')" ] || fail "no page file: $missing"
+  [ "$large" = "$missing" ] || fail "a page file too large: $large"
+fi
 echo "ok"

@@ -116,6 +116,65 @@ TEST_F(InkImport, RefusalsLeaveTheTechnoteFolderAsItWas) {
     EXPECT_EQ(DecodeInkFile(broken).sample, 2u);
 }
 
+// The limit is the page's points, not the file's samples: a pen-down sample
+// that does not count makes no record. Only a file too large for memory is
+// refused unread.
+TEST_F(InkImport, TheLimitCountsTheRecordsAPageHolds) {
+    std::vector<std::string> texts;
+    platform::SetMessageBoxResponder([&](const platform::MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        return platform::MsgAnswer::Ok;
+    });
+    const std::string down = Sample(0xA1, 1, 1, 1, 1), ignored = Sample(0xA1, 1, 1, 1, 1, 0x20);
+    const std::string up = Sample(0x80, 0, 0, 0, 0);
+    auto repeat = [](const std::string& s, std::size_t n) {
+        std::string out;
+        out.reserve(s.size() * n);
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string tooLarge = "インクファイルが大きすぎます。ページは作られませんでした。";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t records;  // 0: refused as too large
+    };
+    const Case cases[] = {
+        {"1001 records in 4,008,080 bytes", std::string(64, '\0') + repeat(ignored, 500001) + repeat(down, 1000) + up,
+         1001},
+        {"as many records as a page holds points", std::string(64, '\0') + repeat(down, 500001), 500001},
+        {"one record more", std::string(64, '\0') + repeat(down, 500002), 0},
+    };
+    int pages = 0;
+    for (const Case& c : cases) {
+        const fs::path file = root_ / "in" / "big.DNT";
+        WriteFile(file, c.bytes);
+        texts.clear();
+        Import(file.string());
+        char name[32];
+        std::snprintf(name, sizeof name, "Page260601-%04d.dat", pages + 1);
+        if (c.records != 0) {
+            EXPECT_TRUE(texts.empty()) << c.what;
+            EXPECT_EQ(fs::file_size(Technote(name)), 6 * c.records) << c.what;
+            ++pages;
+        } else {
+            EXPECT_EQ(texts, std::vector<std::string>{tooLarge}) << c.what;
+            EXPECT_FALSE(fs::exists(Technote(name))) << c.what;
+        }
+    }
+    EXPECT_EQ(fs::file_size(root_ / "in" / "big.DNT"), 64 + 8 * 500002u);
+    EXPECT_EQ(DecodeInkFile(cases[2].bytes).status, InkFileStatus::TooManyPoints);
+
+    // Past 64 MB (a sparse file): refused unread, nothing made.
+    const fs::path huge = root_ / "in" / "huge.DNT";
+    WriteFile(huge, ExampleInkFile());
+    fs::resize_file(huge, (64u << 20) + 8);
+    texts.clear();
+    Import(huge.string());
+    EXPECT_EQ(texts, std::vector<std::string>{tooLarge});
+    EXPECT_EQ(ink_.categoryFileCount[1], pages);
+}
+
 // The real dialog of the window system, answered through its widgets.
 TEST_F(InkImport, TheRealFileDialogStartsOnTheLastFileAndCanBeCancelled) {
     const fs::path ink = root_ / "in" / "memo.DNT";
