@@ -22,13 +22,7 @@
 # xprop or wmctrl is missing.
 set -u
 . "$(dirname "$0")/xvfb_session.sh"
-if [ "${1:-}" != "--inside" ]; then
-  xvfb_require xwininfo xprop wmctrl
-  xvfb_session_reexec "$0" "$@"
-fi
-program="$2"
-out="$3"
-mkdir -p "$(dirname "$out")"
+xvfb_script_begin "xwininfo xprop wmctrl" "$@"
 
 shown() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" >/dev/null 2>&1; }
 wait_gone() {

@@ -10,13 +10,7 @@
 # or xclip is missing.
 set -u
 . "$(dirname "$0")/xvfb_session.sh"
-if [ "${1:-}" != "--inside" ]; then
-  xvfb_require xwininfo xclip
-  xvfb_session_reexec "$0" "$@"
-fi
-program="$2"
-out="$3"
-mkdir -p "$(dirname "$out")"
+xvfb_script_begin "xwininfo xclip" "$@"
 
 inkmoor_start "$program" $'open 1\nidle 5\n'
 inkmoor_main

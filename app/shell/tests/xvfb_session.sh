@@ -3,6 +3,10 @@
 #   xvfb_session_reexec "$@"     outside Xvfb: skip (exit 77) when a tool is
 #                                missing, else run the calling script again
 #                                inside xvfb-run with "--inside" first
+#   xvfb_script_begin "TOOLS" "$@"
+#                                both for a script run as SCRIPT INKMOOR
+#                                OUTPUT_PREFIX, then (inside) sets program
+#                                and out and makes out's folder
 #   inkmoor_start PROGRAM SCENARIO [PREPARE]
 #                                openbox, then PROGRAM with a temporary home
 #                                and documents folder and the pen scenario
@@ -39,6 +43,23 @@
 #                                mode: the text page to the clipboard, and
 #                                the clipboard's text into FILE
 # The calling script sets $out, the prefix of its screenshots.
+
+# The start of a test script run as SCRIPT INKMOOR OUTPUT_PREFIX: outside a
+# session it checks the tools named in TOOLS (one word, blank-separated)
+# and runs the script again inside one; inside it sets $program and $out
+# and makes the screenshots' folder.
+#   xvfb_script_begin "TOOLS" "$@"
+xvfb_script_begin() {
+  local tools="$1"; shift
+  if [ "${1:-}" != "--inside" ]; then
+    # shellcheck disable=SC2086  # one word a tool
+    xvfb_require $tools
+    xvfb_session_reexec "$0" "$@"
+  fi
+  program="$2"
+  out="$3"
+  mkdir -p "$(dirname "$out")"
+}
 
 xvfb_require() {
   for tool in "$@"; do
