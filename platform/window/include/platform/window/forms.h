@@ -286,9 +286,9 @@ public:
     // no taskbar; one with an owner (a form of the same runtime, never
     // destroyed before it) stays in front of the window that owns it at
     // its show: the program's normal window that is active then, else the
-    // owner given. A pop-up is outside the window
-    // manager's care: no frame, never the focus, in no window list, shown
-    // where it is put, above the normal windows.
+    // owner given. A pop-up is outside the window manager's care: no frame,
+    // never the focus, in no window list, shown where it is put, above the
+    // normal windows.
     enum class Kind { Normal, Tool, Popup };
     void SetKind(Kind kind, const Form* owner = nullptr);
     Kind WindowKind() const { return kind_; }
