@@ -20,6 +20,11 @@ std::vector<QPointer<QDialog>>& OpenDialogs() {
 
 }  // namespace
 
+void LowerPopups() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::ToolTip) w->lower();
+}
+
 int RunModalDialog(QDialog& dialog) {
     // Modal by the program's own rule (see the runtime's input filter), not
     // by the window system's.
@@ -31,6 +36,7 @@ int RunModalDialog(QDialog& dialog) {
         dialog.winId();
         dialog.windowHandle()->setTransientParent(owner->windowHandle());
     }
+    LowerPopups();
     OpenDialogs().emplace_back(&dialog);
     struct Closed {
         ~Closed() { OpenDialogs().pop_back(); }

@@ -321,6 +321,7 @@ void Runtime::KeepAwaitedInFront(WindowHandle activated) {
 
 AnswerWait::AnswerWait(Runtime& rt, Form& form) : rt_(rt), form_(form), uncaught_(std::uncaught_exceptions()) {
     rt_.waits_.push_back(this);
+    LowerPopups();
 }
 
 AnswerWait::~AnswerWait() { rt_.WaitEnded(*this); }

@@ -11,7 +11,8 @@
 #    two-option window "Copy モードの選択", which stays on top of the
 #    stacking order (xprop -root _NET_CLIENT_LIST_STACKING) as long as it
 #    waits, also when the main window is clicked and activated meanwhile;
-#    a press on the desktop then answers it, and the program goes on.
+#    a press on the desktop then answers it, and the program goes on; the
+#    copy icon's caption, still up under the pointer, lies behind it.
 # Screenshots OUTPUT_PREFIX*.png stay in the build folder.
 #   owned_windows_xvfb.sh INKMOOR OUTPUT_PREFIX
 # Exits 77 (skipped) when xvfb-run, xdotool, openbox, ImageMagick, xwininfo,
@@ -45,6 +46,18 @@ listed_only_main_windows() {
 }
 # The window on top of the stacking order.
 top_window() { xprop -root _NET_CLIENT_LIST_STACKING | awk -F', ' '{print $NF}'; }
+# The command strip's caption while it is up (21 high, outside the window
+# manager), and whether it lies below the frame of window $1 in the X
+# stacking order (xwininfo lists the root's children from the top).
+caption_up() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do
+  xwininfo -id "$w" | grep -q "Height: 21" && echo "$w"; done | head -1; }
+caption_below() {
+  local caption frame
+  caption=$(printf '0x%x' "$(caption_up)")
+  frame=$(xwininfo -id "$1" -tree | awk '/Parent window id:/ {print $4}')
+  xwininfo -root -children | awk -v c="$caption" -v f="$frame" '
+    $1 == f { seen = 1 } $1 == c { exit !seen } END { if (!seen) exit 1 }'
+}
 two_option_up() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | while read -r w; do
   xwininfo -id "$w" | grep -q "Width: 213" && xwininfo -id "$w" | grep -q "Height: 135" && echo "$w"; done | head -1; }
 
@@ -83,6 +96,10 @@ for delay in 0.06 0.15 0.25 0.4; do
   import -window root "$out-double-click-$delay.png"
   [ $((top)) -eq "$option" ] || fail "the two-option window is not on top after a double click $delay s apart"
   listed_only_main_windows "while the two-option window waits" tools
+  # The pointer still rests on the copy icon: its caption stays up, behind
+  # the window the program waits on.
+  [ -n "$(caption_up)" ] || fail "no caption of the copy icon under the pointer"
+  caption_below "$option" || fail "the strip's caption covers the two-option window"
   # The main window activated meanwhile (as by the window manager): the
   # waiting window stays on top.
   xdotool windowactivate "$main"

@@ -433,7 +433,8 @@ private:
 //   inside the wait can overwrite what the procedure stores. Forms without
 //   a procedure close at once as always.
 // - the form stays in front of the program's other windows: activating one
-//   of them brings it back in front (without taking the focus);
+//   of them brings it back in front (without taking the focus), and the
+//   program's pop-ups go behind them (LowerPopups);
 // Waits nest; a wait left by an exception forgets the requests it held.
 class AnswerWait {
 public:

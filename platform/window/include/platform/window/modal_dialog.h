@@ -14,6 +14,12 @@ namespace platform {
 // wish to end the program.
 int RunModalDialog(QDialog& dialog);
 
+// Puts the program's shown pop-ups (windows outside the window manager's
+// care, such as the command strip's caption, which stack above every other
+// window) behind the other windows, so that a window the program now waits
+// on is not covered by one; showing a pop-up again brings it forward.
+void LowerPopups();
+
 // True while RunModalDialog has a dialog open.
 bool ModalDialogOpen();
 
