@@ -133,6 +133,7 @@ std::string RecogniseFailureText(int result) {
         case -4: return "点列の整合性がとれていません。 ";
         case -5: return "総点列数が０個又は１個です。 ";
         case -6: return "認識結果の文字数が多すぎます。ページを分けて下さい。 ";
+        case -7: return "一行に書き重ねた文字が多すぎます。ページを分けて下さい。 ";
         default: return "文字認識に失敗しました。(エラーコード＝" + std::to_string(result) + ") ";
     }
 }

@@ -72,7 +72,7 @@ Finding RunPage(Bytes data) {
             if (out[i] != kUntouched) return "Sorvan_Exe wrote past the end of its page text";
         return {};
     }
-    if (r < -6 || r == 0) return "Sorvan_Exe: unexpected result " + std::to_string(r);
+    if (r < -7 || r == 0) return "Sorvan_Exe: unexpected result " + std::to_string(r);
     if (charsPerLine != -77 || lineCount != -77) return "a failed Sorvan_Exe wrote its counts";
     for (int i = 0; i < SORVAN_TEXT_CAPACITY; ++i)
         if (out[i] != kUntouched) return "a failed Sorvan_Exe (" + std::to_string(r) + ") wrote into its text";

@@ -34,7 +34,8 @@ SORVAN_EXPORT int Sorvan_Open(const char* basePath);
  * has a single point; -4 inconsistent point codes (first not PenDown, second
  * not PenMove or last not PenUp); -5 fewer than 4 points (or no points);
  * -6 the text would need more than SORVAN_TEXT_CAPACITY bytes (or an output
- * pointer is null). */
+ * pointer is null); -7 a character found no free cell left in its row of the
+ * grid (a line written over and over again), so the text would lack it. */
 SORVAN_EXPORT int Sorvan_Exe(int nPoints, const PenPoint* points, int* charsPerLine, int* lineCount,
                              char* out);
 

@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "codes.h"
 #include "elements.h"
@@ -11,11 +12,27 @@ namespace {
 int ClampCol(int col, const CharGrid& g) { return std::clamp(col, 0, std::max(0, g.lastCol())); }
 int ClampRow(int row, const CharGrid& g) { return std::clamp(row, 0, std::max(0, g.lastRow())); }
 
-// The first column from `col` on in `row` that holds no character yet (the
-// spill column at the latest).
-int FreeColumn(const CharGrid& grid, int col, int row) {
-    while (col < grid.cols() && grid.at(col, row) != code::Blank) ++col;
-    return col;
+// A character's x extent as the column step sees it: a narrow one (a 1, ｜,
+// ：, ！ or ・, no wider than a small mark) stands in the middle of a
+// character's width, as it was written.
+std::pair<int, int> ColumnExtent(const Box& b, const PageStats& stats) {
+    if (b.xMax - b.xMin + 1 > stats.markSize) return {b.xMin, b.xMax};
+    const int middle = b.xMin + (b.xMax - b.xMin) / 2;
+    return {middle - stats.midSize / 2, middle + stats.midSize / 2};
+}
+
+// The columns from the previous character (effective box p) to this one
+// (own box b) on a line: the next column, and one more for every whole pitch
+// of gap. Measured from the characters' edges alone, two narrow characters
+// written side by side at the page's pitch would stand a pitch apart and be
+// parted by a blank cell the writer never left; where either is narrow the
+// gap is measured between the widths they stand in. That only closes such
+// gaps: a step of one column or less stays as it is.
+int ColumnStep(const Box& b, const Box& p, const LayoutInput& in) {
+    const int step = (b.xMin - p.xMax) / in.pitchX + 1;
+    if (step < 2) return step;
+    const int gap = ColumnExtent(b, in.stats).first - ColumnExtent(p, in.stats).second;
+    return std::max(1, gap / in.pitchX + 1);
 }
 
 // Starts a new line: its row `rowStep` rows below the current one, or as
@@ -52,7 +69,30 @@ std::uint16_t CharGrid::at(int col, int row) const {
     return it == cells_.end() ? code::Blank : it->second;
 }
 
-void CharGrid::set(int col, int row, std::uint16_t code) { cells_[{col, row}] = code; }
+void CharGrid::set(int col, int row, std::uint16_t code) {
+    cells_[{col, row}] = code;
+    if (code != code::Blank) {
+        nextFree_[row].emplace(col, col + 1);
+        return;
+    }
+    auto links = nextFree_.find(row);
+    if (links == nextFree_.end() || links->second.erase(col) == 0) return;
+    // A character taken back: a link may jump over its cell, now free.
+    for (auto& [at, next] : links->second) next = at + 1;
+}
+
+int CharGrid::FreeColumn(int col, int row) {
+    auto found = nextFree_.find(row);
+    if (found == nextFree_.end()) return col;
+    auto& links = found->second;
+    int free = col;
+    for (auto it = links.find(free); it != links.end(); it = links.find(free)) free = it->second;
+    for (auto it = links.find(col); it != links.end(); it = links.find(col)) {
+        col = it->second;
+        it->second = free;
+    }
+    return free;
+}
 
 std::uint16_t CellCode(std::uint16_t c) {
     if ((c & 0xFF00) == 0 || (c & 0x00FF) == 0) return code::Blank;
@@ -77,7 +117,7 @@ void PlaceHorizontal(Placement& pl, const Box& b, const Box& e, const Box& p, co
         PlaceNewLine(pl, b, e, p, in, grid);  // far back to the left
         return;
     }
-    pl.col = ClampCol(pl.col + (b.xMin - p.xMax) / in.pitchX + 1, grid);
+    pl.col = ClampCol(pl.col + ColumnStep(b, p, in), grid);
 }
 
 LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& grid) {
@@ -100,20 +140,36 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
         previous = boxes.effective;
 
         std::uint16_t c = r.code;
+        // A character with no free cell left in its row up to the spill
+        // column is not written over another: it goes to the log (a blank
+        // loses nothing).
+        auto unplaced = [&result](std::uint16_t lost) {
+            if (lost == code::Blank) return;
+            result.unplaced.push_back(lost);
+            result.log.push_back(lost);
+        };
         if (policy.collision == CellCollision::KeepFirst && grid.at(pl.col, pl.row) != code::Blank) {
             // The first character keeps the cell; this one (and a second
             // character with it) goes to the log.
             result.displaced.push_back(CellCode(c));
             result.log.push_back(CellCode(c));
+        } else if (const int free = grid.FreeColumn(pl.col, pl.row); free > grid.spillCol()) {
+            unplaced(CellCode(c));
+            if (r.secondCode != 0) unplaced(CellCode(r.secondCode));
         } else {
-            pl.col = FreeColumn(grid, pl.col, pl.row);
+            pl.col = free;
             if (i > 0 && pl.row != prevRow && (c == code::Overline || c == code::Underline)) c = code::KanjiOne;
             grid.set(pl.col, pl.row, CellCode(c));
             if (r.secondCode != 0) {
                 grid.minCol = std::min(grid.minCol, pl.col);
-                pl.col = FreeColumn(grid, pl.col + 1, pl.row);  // may reach the spill column
-                grid.set(pl.col, pl.row, CellCode(r.secondCode));
                 result.log.insert(result.log.end(), {CellCode(c), CellCode(r.secondCode), 0x2020});
+                const int second = grid.FreeColumn(pl.col + 1, pl.row);  // may reach the spill column
+                if (second > grid.spillCol()) {
+                    unplaced(CellCode(r.secondCode));
+                } else {
+                    pl.col = second;
+                    grid.set(pl.col, pl.row, CellCode(r.secondCode));
+                }
             }
         }
         grid.minCol = std::min(grid.minCol, pl.col);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,14 +25,23 @@ public:
     // themselves (one more of each), not to cols - 1 and rows - 1.
     CharGrid(int cols, int rows, bool lastIndex = false) : cols_(cols), rows_(rows), lastIndex_(lastIndex) {}
 
-    int cols() const { return cols_; }  // regular columns; column cols() is the spill column
+    int cols() const { return cols_; }
     int rows() const { return rows_; }
     // The last regular column and row.
     int lastCol() const { return lastIndex_ ? cols_ : cols_ - 1; }
     int lastRow() const { return lastIndex_ ? rows_ : rows_ - 1; }
+    // The spill column right of the last regular one, for the second
+    // character of a two-character result; nothing is written past it.
+    int spillCol() const { return lastCol() + 1; }
     std::uint16_t at(int col, int row) const;
     bool occupied(int col, int row) const { return cells_.count({col, row}) != 0; }
     void set(int col, int row, std::uint16_t code);
+    // The first column from `col` on in `row` that holds no character (a
+    // blank code counts as none). Each filled cell keeps a link to a column
+    // further right that was free when last looked at, and every search
+    // shortens the links it walks: a row written over and over again costs
+    // no more than a row written once.
+    int FreeColumn(int col, int row);
     // The cells that received a code, keyed (column, row).
     const std::map<std::pair<int, int>, std::uint16_t>& written() const { return cells_; }
 
@@ -42,6 +52,9 @@ private:
     int cols_, rows_;
     bool lastIndex_;
     std::map<std::pair<int, int>, std::uint16_t> cells_;
+    // Per row: each cell that holds a character, linked to a column right of
+    // it from which the search for a free cell goes on.
+    std::unordered_map<int, std::unordered_map<int, int>> nextFree_;
 };
 
 // A code as a cell holds it: a code with a 0 byte would end the text early,
@@ -61,9 +74,12 @@ struct LayoutInput {
 
 struct LayoutResult {
     std::vector<std::uint16_t> displaced;  // codes a collision kept out of the grid
-    // In order: the code of each character a collision kept out, and of each
-    // two-character result its two codes followed by two ASCII blanks
-    // (0x2020).
+    // Codes that found no free cell in their row up to the spill column (a
+    // full row): they are not in the grid.
+    std::vector<std::uint16_t> unplaced;
+    // In order: the code of each character a collision kept out or that found
+    // no free cell, and of each two-character result its two codes followed
+    // by two ASCII blanks (0x2020).
     std::vector<std::uint16_t> log;
 };
 

@@ -56,6 +56,8 @@ int SegmentPage(int nPoints, const PenPoint* points, Recognizer& recognizer, con
         PageGrid page;
         const int r = SegmentToGrid(nPoints, points, recognizer, policy, PageExtras {}, page);
         if (r < 1) return r;
+        // A text without every character read would pass for the page.
+        if (!page.layout.unplaced.empty()) return status::RowFull;
         const CharGrid& grid = *page.grid;
 
         const std::int64_t perLine = static_cast<std::int64_t>(grid.maxCol) - grid.minCol + 1;

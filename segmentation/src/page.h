@@ -42,8 +42,9 @@ int SegmentToGrid(int nPoints, const PenPoint* points, Recognizer& recognizer, c
 // Validates the points, cuts them into characters, places the characters
 // into the grid and writes the used rectangle into `out` (2 bytes per cell,
 // high byte first, then one 0 byte). Returns the number of cells, or a
-// negative status (see status.h); on failure nothing is written to `out` or
-// `result`. `capacity` is the size of `out` in bytes.
+// negative status (see status.h; a character that found no free cell in its
+// row fails the page); on failure nothing is written to `out` or `result`.
+// `capacity` is the size of `out` in bytes.
 int SegmentPage(int nPoints, const PenPoint* points, Recognizer& recognizer, const Policy& policy, char* out,
                 std::size_t capacity, PageOutput& result);
 

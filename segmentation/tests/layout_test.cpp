@@ -49,6 +49,35 @@ TEST_F(LayoutFixture, ColumnsFromGaps) {
     EXPECT_EQ(pl.col, 5);  // overlaps by more than a pitch: same column
 }
 
+TEST_F(LayoutFixture, NarrowCharactersSideBySideLeaveNoBlankCell) {
+    // Character size and pitches 100, the writer's cells 133 apart. A narrow
+    // character (a one-stroke 1, ・) stands in the middle of its cell: two
+    // of them side by side take neighbouring cells, and a blank the writer
+    // left is one blank cell, as between wide characters.
+    auto one = [](int middle) { return MakeBox(middle - 4, 0, middle + 4, 99); };
+    auto dot = [](int middle) { return MakeBox(middle - 10, 40, middle + 9, 59); };
+    auto wide = [](int middle) { return MakeBox(middle - 45, 0, middle + 44, 99); };
+    struct Case {
+        const char* what;
+        Box first, next;
+        int col;
+    };
+    const Case cases[] = {
+        {"1 1", one(50), one(183), 1},
+        {"・・", dot(50), dot(183), 1},
+        {"1, a blank, 1", one(50), one(316), 2},
+        {"1, a blank, あ", one(50), wide(316), 2},
+        {"あ, a blank, 1", wide(50), one(316), 2},
+        {"あ 1", wide(50), one(183), 1},
+    };
+    for (const Case& c : cases) {
+        First(c.first);
+        ASSERT_EQ(pl.col, 0) << c.what;
+        Next(c.next);
+        EXPECT_EQ(pl.col, c.col) << c.what;
+    }
+}
+
 TEST_F(LayoutFixture, NewLines) {
     First(MakeBox(0, 0, 89, 99));
     Next(MakeBox(0, 99 + 60, 89, 259));  // big, below the line-start character
@@ -126,6 +155,45 @@ TEST(LayoutChars, CollisionPolicy) {
     EXPECT_EQ(keep.at(0, 0), 0x82A0);
     ASSERT_EQ(r.displaced.size(), 1u);
     EXPECT_EQ(r.displaced[0], 0x82A2);
+}
+
+TEST(LayoutChars, AFullRowLogsWhatFindsNoCellAndWritesNothingPastTheSpillColumn) {
+    // Regular columns 0 to 2 and the spill column 3 under either policy.
+    // あ in column 0; い+う two columns on (column 2, the spill column);
+    // え+お back over あ: え takes column 1, お finds no cell left; か next
+    // to え finds its cell taken.
+    PageStats stats = test::StatsFor(100);
+    std::vector<PenPoint> p;
+    for (int x : {0, 220, 0, 0}) {
+        p.push_back(PenPoint {PenDown, static_cast<int16_t>(x), 0});
+        p.push_back(PenPoint {PenMove, static_cast<int16_t>(x + 99), 99});
+        p.push_back(PenPoint {PenUp, static_cast<int16_t>(x + 99), 99});
+    }
+    PointList pts(p);
+    const std::uint16_t a = 0x82A0, i = 0x82A2, u = 0x82A4, e = 0x82A6, o = 0x82A8, ka = 0x82A9;
+    const std::vector<CharRecord> recs = {{0, 3, 0, 99, a, 0}, {3, 6, 0, 99, i, u}, {6, 9, 0, 99, e, o},
+                                          {9, 12, 0, 99, ka, 0}};
+    Policy library, engine;
+    engine.collision = CellCollision::KeepFirst;
+    engine.clampToGridCount = true;
+    using V = std::vector<std::uint16_t>;
+    for (const Policy& policy : {library, engine}) {
+        const bool keepFirst = policy.collision == CellCollision::KeepFirst;
+        CharGrid grid(keepFirst ? 2 : 3, 10, policy.clampToGridCount);
+        ASSERT_EQ(grid.spillCol(), 3);
+        const LayoutResult r = LayoutChars(LayoutInput {pts, stats, recs, 100, 100}, policy, grid);
+        EXPECT_EQ(grid.at(0, 0), a);
+        EXPECT_EQ(grid.at(1, 0), e);
+        EXPECT_EQ(grid.at(2, 0), i) << "not overwritten";
+        EXPECT_EQ(grid.at(3, 0), u);
+        EXPECT_EQ(grid.at(4, 0), cd::Blank) << "nothing past the spill column";
+        EXPECT_EQ(grid.maxCol, 3);
+        EXPECT_EQ(r.log, (V {i, u, 0x2020, e, o, 0x2020, o, ka}));
+        // The engine's later character in a taken cell is set aside by
+        // design; the library's had no free cell left in its row.
+        EXPECT_EQ(r.unplaced, keepFirst ? V {o} : (V {o, ka}));
+        EXPECT_EQ(r.displaced, keepFirst ? V {ka} : V {});
+    }
 }
 
 TEST(LayoutChars, EveryLineOfThePageStartsARow) {
