@@ -9,14 +9,17 @@
 
 namespace sorvansample {
 
-// The largest page file read, as in the application: 500001 records, the
-// points one page holds.
-inline constexpr std::uint64_t kPageFileLimit = 6 * 500001ull;
+// The most records a page file may hold, as in the application: the points
+// one page holds.
+inline constexpr std::uint64_t kPageRecordLimit = 500001;
+// The largest page file read: its whole records are judged against the
+// limit, and up to 5 stray bytes after them are ignored, as the format says.
+inline constexpr std::uint64_t kPageFileLimit = 6 * kPageRecordLimit + 5;
 
 enum class PageFileStatus {
     Ok,
     Missing,   // cannot be opened or read (also: not a regular file)
-    TooLarge,  // more than kPageFileLimit bytes: nothing read
+    TooLarge,  // more than kPageRecordLimit records: nothing read
 };
 
 struct PageFile {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using sorvansample::kPageFileLimit;
+using sorvansample::kPageRecordLimit;
 using sorvansample::PageFileStatus;
 using sorvansample::ReadPageFile;
 
@@ -52,10 +52,11 @@ TEST(PageFile, LittleEndianRecordsAndTrailingBytesIgnored) {
     EXPECT_EQ(page.points[1].y, -32768);
 }
 
-// Measured before it is read: a page of the size the application still
-// takes is read, one byte more is refused unread, like a file that cannot be
-// read; anything but a regular file is not read at all.
-TEST(PageFile, TheSizeIsCheckedBeforeTheFileIsRead) {
+// Measured before it is read: a page of as many records as the application
+// still takes is read, whatever stray bytes follow them; one record more is
+// refused unread, like a file that cannot be read; anything but a regular
+// file is not read at all.
+TEST(PageFile, TheRecordCountIsCheckedBeforeTheFileIsRead) {
     struct Case {
         const char* what;
         std::uint64_t size;
@@ -63,8 +64,10 @@ TEST(PageFile, TheSizeIsCheckedBeforeTheFileIsRead) {
         std::size_t points;
     };
     const Case cases[] = {
-        {"500001 records", kPageFileLimit, PageFileStatus::Ok, 500001},
-        {"one byte more", kPageFileLimit + 1, PageFileStatus::TooLarge, 0},
+        {"500001 records", 6 * kPageRecordLimit, PageFileStatus::Ok, 500001},
+        {"500001 records and 3 stray bytes", 6 * kPageRecordLimit + 3, PageFileStatus::Ok, 500001},
+        {"500001 records and 5 stray bytes", 6 * kPageRecordLimit + 5, PageFileStatus::Ok, 500001},
+        {"500002 records", 6 * kPageRecordLimit + 6, PageFileStatus::TooLarge, 0},
         {"far larger (sparse)", std::uint64_t{1} << 32, PageFileStatus::TooLarge, 0},
     };
     for (const Case& c : cases) {
