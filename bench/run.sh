@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark: single characters side by side with zinnia, library
-# open, inkmoor's start-up and idle, pages through Sorvan_Exe, inkmoor's recognise
-# command on the same pages, cost growth.
+# open, inkmoor's start-up and idle, pages through Sorvan_Exe (and large pages
+# by the order they were written in), inkmoor's recognise command on the same
+# pages, cost growth.
 # Installs what is missing (zinnia, its Debian model), builds Release into build-bench, and writes
 # the tables to the console and to build-bench/bench-data/results.md.
 #
@@ -98,6 +99,10 @@ results="$work/results.md"
 "$bench/scrivan-bench" open --data "$bin" --repeat 7 --markdown "$results"
 "$bench/inkmoor-bench-startup" --program "$bin" --repeat 7 --markdown "$results"
 "$bench/scrivan-bench-pages" --data "$bin" --cpu "$cpu" --markdown "$results" "$work"/pages/page-*.dat
+"$build/tools/pagegen/pagegen" --kanjivg "$zip" --text "$root/bench/page_text.txt" --seed 1 \
+  --out "$work/pages/layout.dat" --truth "$work/pages/layout.tsv" >/dev/null
+"$bench/scrivan-bench-layout" --data "$bin" --cpu "$cpu" --page "$work/pages/layout.dat" \
+  --truth "$work/pages/layout.tsv" --records 100000 --records 500000 --markdown "$results"
 taskset -c "$cpu" "$bench/inkmoor-bench-recognise" --program "$bin" --markdown "$results" "$work"/pages/page-*.dat
 taskset -c "$cpu" "$bench/scrivan-bench-growth" --data "$bin" --set "$work/sets/mild.jsonl" --markdown "$results" \
   --benchmark_min_time=0.2

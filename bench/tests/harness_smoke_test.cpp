@@ -109,6 +109,13 @@ TEST_F(HarnessSmoke, OpenPagesAndGrowthReport) {
         r = Command(Q(BENCH_PAGES) + " --data " + Q(data) + " --repeat 1 --markdown " + md + " " + Q(page));
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_NE(r.out.find("recognition calls, normal mode"), std::string::npos) << r.out;
+        const std::string truth = data + "Page079999-0001.truth.tsv";
+        if (fs::exists(truth)) {
+            r = Command(Q(BENCH_LAYOUT) + " --data " + Q(data) + " --page " + Q(page) + " --truth " + Q(truth) +
+                        " --records 12000 --repeat 1 --markdown " + md);
+            ASSERT_EQ(r.status, 0) << r.out;
+            EXPECT_NE(r.out.find("back and forth on one line"), std::string::npos) << r.out;
+        }
     }
 #ifdef BENCH_GROWTH
     r = Command(Q(BENCH_GROWTH) + " --benchmark_filter=BM_PatternsInClass/250 --benchmark_min_time=0.01 --markdown " + md +
