@@ -218,6 +218,25 @@ TEST(LayoutChars, EveryLineOfThePageStartsARow) {
     EXPECT_EQ(grid.maxRow, 2);
 }
 
+TEST(CharGrid, FreeColumnOfARowWrittenOverAndOver) {
+    CharGrid grid(100, 10);
+    for (int col = 0; col < 5; ++col) grid.set(col, 3, 0x82A0);
+    grid.set(7, 3, 0x82A2);
+    grid.set(5, 4, 0x82A4);  // another row
+    EXPECT_EQ(grid.FreeColumn(0, 3), 5);
+    EXPECT_EQ(grid.FreeColumn(2, 3), 5);
+    EXPECT_EQ(grid.FreeColumn(7, 3), 8);
+    EXPECT_EQ(grid.FreeColumn(0, 4), 0);
+    grid.set(5, 3, 0x82A6);
+    grid.set(6, 3, cd::Blank);  // a blank code holds no character
+    EXPECT_EQ(grid.FreeColumn(0, 3), 6);
+    grid.set(6, 3, 0x82A8);
+    EXPECT_EQ(grid.FreeColumn(1, 3), 8);
+    grid.set(2, 3, cd::Blank);  // a character taken back frees its cell
+    EXPECT_EQ(grid.FreeColumn(0, 3), 2);
+    EXPECT_EQ(grid.FreeColumn(3, 3), 8);
+}
+
 TEST(CellCode, CodesWithAZeroByteReadAsBlank) {
     EXPECT_EQ(CellCode(0x4100), cd::Blank);
     EXPECT_EQ(CellCode(0x0041), cd::Blank);
