@@ -197,6 +197,9 @@ protected:
                 break;
             }
             case QEvent::KeyPress: {
+                // While the program waits for a window, a key typed anywhere
+                // else goes nowhere: it would come out after the answer.
+                if (!runtime_.TakesKeysNow(handle)) return true;
                 if (!dynamic_cast<SurfaceWidget*>(static_cast<QWidget*>(obj))) break;  // standard controls keep theirs
                 const auto* k = static_cast<QKeyEvent*>(e);
                 if (const std::uint8_t code = KeyCodeOf(k->key()))
@@ -206,6 +209,7 @@ protected:
                 break;
             }
             case QEvent::InputMethod: {
+                if (!runtime_.TakesKeysNow(handle)) return true;
                 if (!dynamic_cast<SurfaceWidget*>(static_cast<QWidget*>(obj))) break;  // an edit box takes its own
                 const auto* im = static_cast<QInputMethodEvent*>(e);
                 if (!im->commitString().isEmpty()) w->Keys().PushText(im->commitString().toStdString());
@@ -306,6 +310,19 @@ void Runtime::WaitEnded(AnswerWait& wait) {
     for (Form* f : held) f->RequestClose();
 }
 
+bool Runtime::TakesKeysNow(WindowHandle h) const {
+    const Form* awaited = Awaited();
+    return !awaited || awaited->Holds(h);
+}
+
+void Runtime::DropKeysBut(const Form& awaited) {
+    for (const auto& f : forms_) {
+        if (f.get() == &awaited) continue;
+        f->Keys().Clear();
+        for (int i = 0; i < f->ControlCount(); ++i) f->ControlAt(i).Keys().Clear();
+    }
+}
+
 const Form* Runtime::Awaited() const { return waits_.empty() ? nullptr : &waits_.back()->form_; }
 
 void Runtime::KeepAwaitedInFront(WindowHandle activated) {
@@ -321,6 +338,9 @@ void Runtime::KeepAwaitedInFront(WindowHandle activated) {
 
 AnswerWait::AnswerWait(Runtime& rt, Form& form) : rt_(rt), form_(form), uncaught_(std::uncaught_exceptions()) {
     rt_.waits_.push_back(this);
+    // Keys that reached the program's other windows since the input that
+    // began the wait (typed as the window came up) are not typed after it.
+    rt_.DropKeysBut(form_);
     LowerPopups();
 }
 
