@@ -33,15 +33,19 @@ FormSpec Described(std::string name, QSize outer, bool caption = true, Border bo
     return f;
 }
 
+// `form` with one control.
+FormSpec WithControl(FormSpec form, std::string name, ControlKind kind, QRect rect) {
+    ControlSpec c;
+    c.name = std::move(name);
+    c.kind = kind;
+    c.rect = rect;
+    form.controls = {c};
+    return form;
+}
+
 // A dialog with the edit field EDIT1.
 FormSpec DialogWithField() {
-    FormSpec box = Described("MES_BOX", QSize(200, 150));
-    ControlSpec field;
-    field.name = "EDIT1";
-    field.kind = ControlKind::Edit;
-    field.rect = QRect(10, 10, 60, 20);
-    box.controls = {field};
-    return box;
+    return WithControl(Described("MES_BOX", QSize(200, 150)), "EDIT1", ControlKind::Edit, QRect(10, 10, 60, 20));
 }
 
 int ErrorOf(const std::function<void()>& f) {
@@ -96,13 +100,7 @@ TEST(RuntimeErrors, CarryTheirNumber) {
 TEST(Events, YieldRunsOneQueuedProcedureOldestFirst) {
     Runtime rt;
     Form& a = rt.LoadForm(Described("A", QSize(200, 150)));
-    FormSpec with_button = Described("B", QSize(200, 150));
-    ControlSpec button;
-    button.name = "BUTTON1";
-    button.kind = ControlKind::Button;
-    button.rect = QRect(10, 10, 50, 20);
-    with_button.controls = {button};
-    Form& b = rt.LoadForm(with_button);
+    Form& b = rt.LoadForm(WithControl(Described("B", QSize(200, 150)), "BUTTON1", ControlKind::Button, QRect(10, 10, 50, 20)));
     std::vector<int> ran;
     a.On(Event::Resize, [&] { ran.push_back(1); });
     a.On(Event::GotFocus, [&] { ran.push_back(2); });
@@ -252,7 +250,8 @@ TEST(Events, FocusChangesAndKeysOfTheLiveWindowSystem) {
 
 // While the program waits for a form, keys go to that form (its controls
 // included) or nowhere: not typed into another window after the answer,
-// also when they reached it as the form came up.
+// also when they reached it behind the click that began the wait (typed as
+// the form came up). Keys typed before that click stay.
 TEST(Events, KeysTypedWhileAFormIsAwaitedGoToItOrNowhere) {
     Runtime rt;
     Form& main = rt.LoadForm(Described("MAINFORM", QSize(200, 150)));
@@ -266,18 +265,24 @@ TEST(Events, KeysTypedWhileAFormIsAwaitedGoToItOrNowhere) {
         e.setCommitString(QString::fromUtf8(text));
         QApplication::sendEvent(w.Widget(), &e);
     };
-    type(main, "a");  // as the dialog came up
+    type(main, "t");
+    // A click not taken by the program yet, and a key behind it.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(main.Widget(), &press);
+    type(main, "a");
     {
         AnswerWait wait(rt, dialog);
+        EXPECT_EQ(main.Keys().Size(), 1u);
         type(main, "x");
         commit(main, "漢");
         type(dialog, "d");
         type(dialog.ControlNamed("EDIT1"), "e");
-        EXPECT_TRUE(main.Keys().Empty());
         EXPECT_EQ(dialog.Keys().Read(), "d");
         EXPECT_EQ(dialog.ControlNamed("EDIT1").Text(), "e");
     }
     type(main, "b");
+    EXPECT_EQ(main.Keys().Read(), "t");
     EXPECT_EQ(main.Keys().Read(), "b");
     EXPECT_TRUE(main.Keys().Empty());
 }

@@ -416,8 +416,11 @@ private:
     // Whether a key for the window `h` is taken: always, unless the program
     // waits for another form's answer.
     bool TakesKeysNow(WindowHandle h) const;
-    // Empties the key queues of every window but `awaited` and its controls.
-    void DropKeysBut(const Form& awaited);
+    // The late keys (KeyQueue::MarkLate) of every window are forgotten, or
+    // dropped from every window but `awaited` and its controls.
+    void ForgetLateKeys();
+    void DropLateKeysBut(const Form& awaited);
+    void ForEachKeyQueue(const std::function<void(Window&)>& act);
     std::vector<AnswerWait*> waits_;  // innermost last
     std::vector<Form*> held_closes_;
     std::vector<std::unique_ptr<Form>> forms_;
@@ -445,8 +448,9 @@ private:
 //   of them brings it back in front (without taking the focus), and the
 //   program's pop-ups go behind them (LowerPopups);
 // - keys go to that form or nowhere: those that reached another window of
-//   the program before the wait began (typed as the form came up) are
-//   dropped, and those typed into another window meanwhile are not taken;
+//   the program behind the pointer input that began the wait (typed as the
+//   form came up) are dropped, and those typed into another window
+//   meanwhile are not taken;
 // Waits nest; a wait left by an exception forgets the requests it held.
 class AnswerWait {
 public:
