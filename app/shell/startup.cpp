@@ -9,6 +9,7 @@
 
 #include "engine/page_engine.h"
 #include "engine/pair_tables.h"
+#include "engine/work_window.h"
 #include "ink/ink.h"
 #include "inkmoor/forms.h"
 #include "platform/local_time.h"
@@ -122,7 +123,7 @@ void App::LoadForms() {
     // (the caret placed after a recognition, a typed key).
     FormAt(kForm6).SetKind(platform::Form::Kind::Popup);
     for (int n : {kForm3, kForm5, kMesBox, kForm12}) FormAt(n).SetKind(platform::Form::Kind::Tool, &main);
-    FormAt(kWorkForm).SetKind(platform::Form::Kind::Tool, &main, true);
+    engine::WorkWindow::OwnBy(FormAt(kWorkForm), main);
     for (int i = 1; i <= 2; ++i) {
         shell_.pictures[static_cast<std::size_t>(i)] = &main.ControlNamed("picture" + std::to_string(i));
         shell_.pictureHandles[static_cast<std::size_t>(i)] = shell_.pictures[static_cast<std::size_t>(i)]->Handle();
