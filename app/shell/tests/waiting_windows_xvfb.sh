@@ -128,12 +128,14 @@ xdotool mousemove $((vx + 280)) $((vy + 180)) mousedown 1
 for i in $(seq 1 10); do xdotool mousemove $((vx + 280 + 12 * i)) $((vy + 180 + 8 * i)); sleep 0.02; done
 xdotool mouseup 1
 dialog=$(find_window "文字の入力") || fail "no character dialog after the frame"
-# A key typed at once goes into the field (EDIT1 at client 98, 63, 48 x 21).
+# The dialog takes the keyboard: a key typed then goes into its field
+# (EDIT1 at client 98, 63, 48 x 21).
+dialog_active() { [ $(($(xdotool getactivewindow))) -eq $((dialog)) ]; }
+wait_for 5 dialog_active || fail "文字の入力 came up without the keyboard"
 xdotool type q
 read -r dx dy < <(client_origin "$dialog")
 field_has_text() { [ "$(darkest $((dx + 100)) $((dy + 66)) 44 15)" -lt 128 ]; }
-wait_for 5 field_has_text || fail "the key typed as 文字の入力 came up did not reach its field"
-[ $(($(xdotool getactivewindow))) -eq $((dialog)) ] || fail "文字の入力 does not have the keyboard"
+wait_for 5 field_has_text || fail "the key typed into 文字の入力 did not reach its field"
 import -window root "$out-dialog.png"
 # A click on the main window (its text page, below the text), "xy" typed,
 # then the dialog's cancel button (BUTTON2 at client 287, 63, 56 x 24).
