@@ -5,6 +5,10 @@
 
 namespace inkmoor::engine {
 
+void WorkWindow::OwnBy(platform::Form& work, const platform::Form& main) {
+    work.SetKind(platform::Form::Kind::Tool, &main, true);
+}
+
 void WorkWindow::Show() {
     // Shown in front of the program's other windows, as a trace must be
     // seen (showing alone leaves a window that is up already where it

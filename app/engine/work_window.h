@@ -16,6 +16,10 @@ public:
     WorkWindow(platform::Runtime& runtime, platform::Form& work, std::function<bool()> mainClosing = {})
         : runtime_(runtime), work_(work), mainClosing_(std::move(mainClosing)) {}
 
+    // Makes `work` a tool window of `main` that the window system keeps in
+    // front of it, also when `main` takes the focus after WORK came up.
+    static void OwnBy(platform::Form& work, const platform::Form& main);
+
     void Show() override;
     void Clear() override;
     void Print(const std::string& sjisLine) override;

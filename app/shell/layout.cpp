@@ -1,5 +1,6 @@
 #include "shell/layout.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -23,6 +24,10 @@ WindowLayout ComputeWindowLayout(const LayoutMetrics& m) {
     l.viewHeight = l.mainHeight;
     l.mainLeft = RoundToInt16((m.screenWidth - l.mainWidth - 2.0 * l.mainWidth / 3.0) / 2.0);
     l.mainTop = RoundToInt16((m.screenHeight - 5.0 - 5.0 * l.mainHeight / 4.0) / 2.0);
+    // On a screen too small for the figures the window would begin above or
+    // left of it, its caption cut off: it begins at the screen's edge.
+    l.mainLeft = std::max<std::int16_t>(l.mainLeft, 0);
+    l.mainTop = std::max<std::int16_t>(l.mainTop, 0);
     l.viewLeft = RoundToInt16(l.mainLeft + 2.0 * l.mainWidth / 3.0);
     l.viewTop = RoundToInt16(l.mainTop + l.mainHeight / 6.0);
     return l;

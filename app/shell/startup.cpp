@@ -9,6 +9,7 @@
 
 #include "engine/page_engine.h"
 #include "engine/pair_tables.h"
+#include "engine/work_window.h"
 #include "ink/ink.h"
 #include "inkmoor/forms.h"
 #include "platform/local_time.h"
@@ -117,11 +118,12 @@ void App::LoadForms() {
     // own to the desktop. The caption window is a pop-up; the windows that
     // come up over the main window (the two-option window, the information
     // panel and character dialog, the chooser, the registration preview)
-    // are its tool windows and stay in front of it; the trace window is a
-    // tool window of its own.
+    // are its tool windows and stay in front of it; so does the trace
+    // window, also when the main window takes the focus after it is shown
+    // (the caret placed after a recognition, a typed key).
     FormAt(kForm6).SetKind(platform::Form::Kind::Popup);
     for (int n : {kForm3, kForm5, kMesBox, kForm12}) FormAt(n).SetKind(platform::Form::Kind::Tool, &main);
-    FormAt(kWorkForm).SetKind(platform::Form::Kind::Tool);
+    engine::WorkWindow::OwnBy(FormAt(kWorkForm), main);
     for (int i = 1; i <= 2; ++i) {
         shell_.pictures[static_cast<std::size_t>(i)] = &main.ControlNamed("picture" + std::to_string(i));
         shell_.pictureHandles[static_cast<std::size_t>(i)] = shell_.pictures[static_cast<std::size_t>(i)]->Handle();

@@ -128,7 +128,9 @@ void Window::SetEnabled(bool on) { widget_->setEnabled(on); }
 bool Window::Enabled() const { return widget_->isEnabled(); }
 
 void Window::SetFocus() {
-    if (widget_->isWindow()) widget_->activateWindow();
+    // The keys go to the active window: a control's form is activated first.
+    QWidget* window = widget_->window();
+    if (widget_->isWindow() || !window->isActiveWindow()) window->activateWindow();
     widget_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -366,7 +368,7 @@ const Form* Form::OwnerNow() const {
     if (runtime_ && active && active != Widget()) {
         const QVariant h = active->property(kHandleProperty);
         const Form* f = h.isValid() ? runtime_->FormOf(static_cast<WindowHandle>(h.toULongLong())) : nullptr;
-        if (f && f->kind_ == Kind::Normal) return f;
+        if (f && f->kind_ == Kind::Normal && !owner_fixed_) return f;
     }
     return owner_;
 }
@@ -382,10 +384,11 @@ void Form::ApplyOwner() {
     Widget()->windowHandle()->setTransientParent(owner);
 }
 
-void Form::SetKind(Kind kind, const Form* owner) {
-    if (kind_ == kind && owner_ == owner) return;
+void Form::SetKind(Kind kind, const Form* owner, bool ownerFixed) {
+    if (kind_ == kind && owner_ == owner && owner_fixed_ == ownerFixed) return;
     kind_ = kind;
     owner_ = kind == Kind::Tool ? owner : nullptr;
+    owner_fixed_ = ownerFixed;
     ApplyFlags();
 }
 
@@ -416,6 +419,10 @@ void Form::ApplyShape() {
         Widget()->clearMask();
     else
         Widget()->setMask(region_.translated(-offset_));
+}
+
+bool Form::Holds(WindowHandle h) const {
+    return h == Handle() || std::any_of(controls_.begin(), controls_.end(), [h](const auto& c) { return c->Handle() == h; });
 }
 
 Control& Form::ControlAt(int index) { return WindowAt(controls_, index, "control"); }

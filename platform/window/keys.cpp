@@ -29,17 +29,21 @@ void KeyQueue::PushBytes(std::string_view bytes) {
 }
 
 std::string KeyQueue::Read() {
-    if (bytes_.empty()) return {};
-    std::string one(1, bytes_.front());
-    bytes_.pop_front();
-    return one;
+    const int b = ReadByte();
+    return b < 0 ? std::string() : std::string(1, static_cast<char>(b));
 }
 
 int KeyQueue::ReadByte() {
     if (bytes_.empty()) return -1;
     const int b = static_cast<unsigned char>(bytes_.front());
     bytes_.pop_front();
+    late_ = std::min(late_, bytes_.size());
     return b;
+}
+
+void KeyQueue::DropLate() {
+    bytes_.resize(bytes_.size() - late_);
+    late_ = 0;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 #include <utility>
 
 #include "platform/window/forms.h"
@@ -38,6 +39,34 @@ const MenuItemSpec* Choosable(const std::vector<MenuItemSpec>& items, std::strin
     }
     return nullptr;
 }
+
+// A popup chooses an entry only by a press made while it is up (or by a
+// key): until such a press, the mouse's releases and its moves with a
+// button held never reach the popup or its submenus. Those belong to the
+// click that opened it, and a release over an entry (after a move with the
+// button held, or by Qt's memory of an earlier popup's press) would
+// choose that entry unseen.
+class OpeningClickGuard : public QObject {
+public:
+    void Watch(QMenu& menu) {
+        menu.installEventFilter(this);
+        for (QMenu* sub : menu.findChildren<QMenu*>()) sub->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: pressed_ = true; return false;
+            case QEvent::MouseButtonRelease: return !pressed_;
+            case QEvent::MouseMove: return !pressed_ && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton;
+            default: return false;
+        }
+    }
+
+private:
+    bool pressed_ = false;
+};
 
 void Fill(QMenu& menu, const std::vector<MenuItemSpec>& items) {
     for (const MenuItemSpec& item : items) {
@@ -78,8 +107,10 @@ std::string Menu::Popup(std::string_view popup, const Window& owner, QPoint at) 
     if (Responder()) {
         answer = Responder()(PopupRequest{sub.name, screen, &sub.items});
     } else {
+        OpeningClickGuard guard;
         QMenu menu;
         Fill(menu, sub.items);
+        guard.Watch(menu);
         const QAction* chosen = menu.exec(screen);
         if (chosen) answer = chosen->data().toString().toStdString();
     }

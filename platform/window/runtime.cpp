@@ -140,6 +140,8 @@ public:
     void Wait() override { Wait(-1); }
     void Wait(int timeout_ms) {
         if (queue_.empty()) {
+            // The program has taken all pointer input: no key is late.
+            runtime_.ForgetLateKeys();
             if (timeout_ms >= 0) timer_.start(timeout_ms);  // its expiry wakes the wait
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             timer_.stop();
@@ -197,18 +199,26 @@ protected:
                 break;
             }
             case QEvent::KeyPress: {
+                // While the program waits for a window, a key typed anywhere
+                // else goes nowhere: it would come out after the answer.
+                if (!runtime_.TakesKeysNow(handle)) return true;
                 if (!dynamic_cast<SurfaceWidget*>(static_cast<QWidget*>(obj))) break;  // standard controls keep theirs
                 const auto* k = static_cast<QKeyEvent*>(e);
+                const std::size_t before = w->Keys().Size();
                 if (const std::uint8_t code = KeyCodeOf(k->key()))
                     w->Keys().PushCode(code);
                 else if (!k->text().isEmpty())
                     w->Keys().PushText(k->text().toStdString());
+                MarkIfLate(w->Keys(), before);
                 break;
             }
             case QEvent::InputMethod: {
+                if (!runtime_.TakesKeysNow(handle)) return true;
                 if (!dynamic_cast<SurfaceWidget*>(static_cast<QWidget*>(obj))) break;  // an edit box takes its own
                 const auto* im = static_cast<QInputMethodEvent*>(e);
+                const std::size_t before = w->Keys().Size();
                 if (!im->commitString().isEmpty()) w->Keys().PushText(im->commitString().toStdString());
+                MarkIfLate(w->Keys(), before);
                 break;
             }
             case QEvent::Close: {
@@ -227,6 +237,11 @@ protected:
     }
 
 private:
+    // Keys queued behind pointer input that the program has not taken yet.
+    void MarkIfLate(KeyQueue& keys, std::size_t before) const {
+        if (!queue_.empty() && keys.Size() > before) keys.MarkLate(keys.Size() - before);
+    }
+
     Runtime& runtime_;
     std::map<WindowHandle, PointerReport> reports_;
     std::deque<std::pair<WindowHandle, PointerReport>> queue_;
@@ -306,6 +321,28 @@ void Runtime::WaitEnded(AnswerWait& wait) {
     for (Form* f : held) f->RequestClose();
 }
 
+bool Runtime::TakesKeysNow(WindowHandle h) const {
+    const Form* awaited = Awaited();
+    return !awaited || awaited->Holds(h);
+}
+
+void Runtime::ForEachKeyQueue(const std::function<void(Window&)>& act) {
+    for (const auto& f : forms_) {
+        act(*f);
+        for (int i = 0; i < f->ControlCount(); ++i) act(f->ControlAt(i));
+    }
+}
+
+void Runtime::ForgetLateKeys() {
+    ForEachKeyQueue([](Window& w) { w.Keys().ForgetLate(); });
+}
+
+void Runtime::DropLateKeysBut(const Form& awaited) {
+    ForEachKeyQueue([&](Window& w) {
+        if (!awaited.Holds(w.Handle())) w.Keys().DropLate();
+    });
+}
+
 const Form* Runtime::Awaited() const { return waits_.empty() ? nullptr : &waits_.back()->form_; }
 
 void Runtime::KeepAwaitedInFront(WindowHandle activated) {
@@ -321,6 +358,9 @@ void Runtime::KeepAwaitedInFront(WindowHandle activated) {
 
 AnswerWait::AnswerWait(Runtime& rt, Form& form) : rt_(rt), form_(form), uncaught_(std::uncaught_exceptions()) {
     rt_.waits_.push_back(this);
+    // Keys that reached the program's other windows after the input that
+    // began the wait (typed as the window came up) are not typed after it.
+    rt_.DropLateKeysBut(form_);
     LowerPopups();
 }
 

@@ -3,6 +3,8 @@
 // the failures of the page call, which are reported and change nothing, a
 // block that runs past the text grid, the work file read back; and the
 // text page's panning and caret click.
+#include <QWidget>
+#include <QWindow>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -343,8 +345,13 @@ TEST_F(RecogniseTest, ACharacterWrittenOverAnotherIsShownInWork) {
     ink.penPointCount = ink.committedPointCount = static_cast<std::int32_t>(std::size(page));
     platform::Form& work = Form(kWorkForm);
     ASSERT_FALSE(work.Visible());
+    Form(kForm2).SetFocus();  // 認識 of the tool strip
     app_->Shell().commandWord = "recog";
     app_->RunMenuCommand();
+    // WORK is owned by the main window, which the caret then activates: the
+    // window system keeps it in front of the main window.
+    ASSERT_NE(work.Widget()->windowHandle(), nullptr);
+    EXPECT_EQ(work.Widget()->windowHandle()->transientParent(), Form(kMainForm).Widget()->windowHandle());
 
     const textpage::TextPageState& t = app_->Text();
     EXPECT_EQ(t.textGrid[1][1], Code("あ"));

@@ -34,6 +34,17 @@ TEST(ShellLayoutTest, FiguresOnA1024x768ScreenOf320x240Millimetres) {
     EXPECT_EQ(panel.y, 334);
 }
 
+// A screen of few millimetres for its pixels: the main window would begin
+// above the screen; it begins at its top, the handwriting window below it
+// as always.
+TEST(ShellLayoutTest, TheMainWindowBeginsOnTheScreen) {
+    const WindowLayout l = ComputeWindowLayout({1024, 768, 320, 180, 4, 4, 19, 19});
+    EXPECT_EQ(l.mainHeight, 643);
+    EXPECT_EQ(l.mainTop, 0);  // -20.4 by the figures
+    EXPECT_EQ(l.viewTop, 107);
+    EXPECT_EQ(l.mainLeft, 185);
+}
+
 TEST(ShellLayoutTest, AScreenWithoutMillimetresOrTooLargeIsARunTimeError) {
     try {
         ComputeWindowLayout({1024, 768, 0, 227, 4, 4, 19, 19});

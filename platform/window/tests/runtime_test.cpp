@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -30,6 +31,21 @@ FormSpec Described(std::string name, QSize outer, bool caption = true, Border bo
     f.system_menu = caption;
     f.border = border;
     return f;
+}
+
+// `form` with one control.
+FormSpec WithControl(FormSpec form, std::string name, ControlKind kind, QRect rect) {
+    ControlSpec c;
+    c.name = std::move(name);
+    c.kind = kind;
+    c.rect = rect;
+    form.controls = {c};
+    return form;
+}
+
+// A dialog with the edit field EDIT1.
+FormSpec DialogWithField() {
+    return WithControl(Described("MES_BOX", QSize(200, 150)), "EDIT1", ControlKind::Edit, QRect(10, 10, 60, 20));
 }
 
 int ErrorOf(const std::function<void()>& f) {
@@ -84,13 +100,7 @@ TEST(RuntimeErrors, CarryTheirNumber) {
 TEST(Events, YieldRunsOneQueuedProcedureOldestFirst) {
     Runtime rt;
     Form& a = rt.LoadForm(Described("A", QSize(200, 150)));
-    FormSpec with_button = Described("B", QSize(200, 150));
-    ControlSpec button;
-    button.name = "BUTTON1";
-    button.kind = ControlKind::Button;
-    button.rect = QRect(10, 10, 50, 20);
-    with_button.controls = {button};
-    Form& b = rt.LoadForm(with_button);
+    Form& b = rt.LoadForm(WithControl(Described("B", QSize(200, 150)), "BUTTON1", ControlKind::Button, QRect(10, 10, 50, 20)));
     std::vector<int> ran;
     a.On(Event::Resize, [&] { ran.push_back(1); });
     a.On(Event::GotFocus, [&] { ran.push_back(2); });
@@ -238,6 +248,45 @@ TEST(Events, FocusChangesAndKeysOfTheLiveWindowSystem) {
     EXPECT_EQ(f.Keys().Read(), "");
 }
 
+// While the program waits for a form, keys go to that form (its controls
+// included) or nowhere: not typed into another window after the answer,
+// also when they reached it behind the click that began the wait (typed as
+// the form came up). Keys typed before that click stay.
+TEST(Events, KeysTypedWhileAFormIsAwaitedGoToItOrNowhere) {
+    Runtime rt;
+    Form& main = rt.LoadForm(Described("MAINFORM", QSize(200, 150)));
+    Form& dialog = rt.LoadForm(DialogWithField());
+    auto type = [](Window& w, const char* text) {
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString::fromUtf8(text));
+        QApplication::sendEvent(w.Widget(), &k);
+    };
+    auto commit = [](Window& w, const char* text) {
+        QInputMethodEvent e;
+        e.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(w.Widget(), &e);
+    };
+    type(main, "t");
+    // A click not taken by the program yet, and a key behind it.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(main.Widget(), &press);
+    type(main, "a");
+    {
+        AnswerWait wait(rt, dialog);
+        EXPECT_EQ(main.Keys().Size(), 1u);
+        type(main, "x");
+        commit(main, "漢");
+        type(dialog, "d");
+        type(dialog.ControlNamed("EDIT1"), "e");
+        EXPECT_EQ(dialog.Keys().Read(), "d");
+        EXPECT_EQ(dialog.ControlNamed("EDIT1").Text(), "e");
+    }
+    type(main, "b");
+    EXPECT_EQ(main.Keys().Read(), "t");
+    EXPECT_EQ(main.Keys().Read(), "b");
+    EXPECT_TRUE(main.Keys().Empty());
+}
+
 TEST(Keys, ScriptedTextIsQueuedAsShiftJisBytes) {
     KeyQueue q;
     EXPECT_EQ(q.PushText("Aｱ７😀"), 4u);  // the emoji has no Shift-JIS code and is dropped
@@ -295,6 +344,35 @@ TEST(Menus, PopupAnswersWithTheChosenNameOrEscape) {
     });
     EXPECT_EQ(m.Popup("top", f, QPoint(5, 5)), "Alpha");
     SetPopupResponder(previous);
+}
+
+// The click that opens a popup chooses nothing, however its release and
+// its moves with the button held reach the popup over an entry; a press
+// made while the popup is up chooses.
+TEST(Menus, TheClickThatOpensAPopupChoosesNothing) {
+    Runtime rt;
+    Form& f = rt.LoadForm(Described("F", QSize(200, 150)));
+    f.Show();
+    Menu m(TestMenu());
+    auto mouse = [](QMenu& menu, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        const QPoint at = menu.actionGeometry(menu.actions().at(0)).center();
+        QMouseEvent e(type, at, menu.mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&menu, &e);
+    };
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton}) {
+        OnShownMenu([&](QMenu& menu) {
+            for (int i = 0; i < 8; ++i) mouse(menu, QEvent::MouseMove, Qt::NoButton, b);
+            mouse(menu, QEvent::MouseButtonRelease, b, Qt::NoButton);
+            QTimer::singleShot(20, &menu, [&menu] { menu.close(); });
+        });
+        EXPECT_EQ(m.Popup("top", f, QPoint(5, 5)), kPopupDismissed) << b;
+    }
+    OnShownMenu([&](QMenu& menu) {
+        mouse(menu, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        mouse(menu, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        QTimer::singleShot(20, &menu, [&menu] { menu.close(); });
+    });
+    EXPECT_EQ(m.Popup("top", f, QPoint(5, 5)), "Alpha");
 }
 
 TEST(Metrics, TestLayoutOverridesTheScreenAndGivesTheFrames) {
@@ -421,6 +499,23 @@ TEST(Forms, AFormThatTakesNoFocusIsShownWithoutActivationUntilItTakesItAgain) {
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_FALSE(w->property("_q_showWithoutActivating").toBool());
+}
+
+// A control given the keyboard focus gets the keys: its form is activated,
+// also when another window of the program is the active one.
+TEST(Forms, AControlGivenTheFocusActivatesItsForm) {
+    Runtime rt;
+    Form& main = rt.LoadForm(Described("MAINFORM", QSize(200, 150)));
+    Form& dialog = rt.LoadForm(DialogWithField());
+    dialog.Show();
+    main.Show();
+    main.SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), main.Widget());
+    dialog.ControlNamed("EDIT1").SetFocus();
+    for (int i = 0; i < 20 && QApplication::activeWindow() != dialog.Widget(); ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), dialog.Widget());
+    EXPECT_TRUE(dialog.ControlNamed("EDIT1").HasFocus());
 }
 
 // The main window's shape: a body and a tab with a gap between them.

@@ -138,7 +138,7 @@ public:
     virtual bool Visible() const;
     void SetEnabled(bool on);
     bool Enabled() const;
-    // Gives this window the keyboard focus (a form is activated first).
+    // Gives this window the keyboard focus (its form is activated first).
     void SetFocus();
     bool HasFocus() const;
 
@@ -221,6 +221,8 @@ public:
     const FormSpec& Spec() const { return spec_; }
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     Control& ControlAt(int index);
+    // Whether `h` is this form or one of its controls.
+    bool Holds(WindowHandle h) const;
     // By name, regardless of case; throws RuntimeError when there is none.
     Control& ControlNamed(std::string_view name);
 
@@ -286,11 +288,12 @@ public:
     // no taskbar; one with an owner (a form of the same runtime, never
     // destroyed before it) stays in front of the window that owns it at
     // its show: the program's normal window that is active then, else the
-    // owner given. A pop-up is outside the window manager's care: no frame,
-    // never the focus, in no window list, shown where it is put, above the
-    // normal windows.
+    // owner given (with ownerFixed always the owner given, also when the
+    // owner is activated after it). A pop-up is outside the window
+    // manager's care: no frame, never the focus, in no window list, shown
+    // where it is put, above the normal windows.
     enum class Kind { Normal, Tool, Popup };
-    void SetKind(Kind kind, const Form* owner = nullptr);
+    void SetKind(Kind kind, const Form* owner = nullptr, bool ownerFixed = false);
     Kind WindowKind() const { return kind_; }
 
 private:
@@ -317,6 +320,7 @@ private:
     bool activates_on_show_ = true;
     Kind kind_ = Kind::Normal;
     const Form* owner_ = nullptr;
+    bool owner_fixed_ = false;
     QRegion region_;
 };
 
@@ -409,6 +413,14 @@ private:
     // Another window of the program was activated: the form the innermost
     // wait waits on comes back in front of it.
     void KeepAwaitedInFront(WindowHandle activated);
+    // Whether a key for the window `h` is taken: always, unless the program
+    // waits for another form's answer.
+    bool TakesKeysNow(WindowHandle h) const;
+    // The late keys (KeyQueue::MarkLate) of every window are forgotten, or
+    // dropped from every window but `awaited` and its controls.
+    void ForgetLateKeys();
+    void DropLateKeysBut(const Form& awaited);
+    void ForEachKeyQueue(const std::function<void(Window&)>& act);
     std::vector<AnswerWait*> waits_;  // innermost last
     std::vector<Form*> held_closes_;
     std::vector<std::unique_ptr<Form>> forms_;
@@ -435,6 +447,10 @@ private:
 // - the form stays in front of the program's other windows: activating one
 //   of them brings it back in front (without taking the focus), and the
 //   program's pop-ups go behind them (LowerPopups);
+// - keys go to that form or nowhere: those that reached another window of
+//   the program behind the pointer input that began the wait (typed as the
+//   form came up) are dropped, and those typed into another window
+//   meanwhile are not taken;
 // Waits nest; a wait left by an exception forgets the requests it held.
 class AnswerWait {
 public:

@@ -5,6 +5,7 @@
 // of the window system fill it, or a test pushes keys itself.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -53,10 +54,25 @@ public:
     std::string Read();
     // The oldest byte, or -1 when empty.
     int ReadByte();
-    void Clear() { bytes_.clear(); }
+    void Clear() {
+        bytes_.clear();
+        late_ = 0;
+    }
+
+    // Keys typed after pointer input that the program has not taken yet
+    // (a click and the keys right after it, delivered together): the
+    // newest `bytes` bytes queued are marked late. Should that click make
+    // the program wait for a window, they go (DropLate); once the program
+    // has taken all pointer input, they are keys like any other
+    // (ForgetLate).
+    void MarkLate(std::size_t bytes) { late_ = std::min(late_ + bytes, bytes_.size()); }
+    void DropLate();
+    void ForgetLate() { late_ = 0; }
+    std::size_t Late() const { return late_; }
 
 private:
     std::deque<char> bytes_;
+    std::size_t late_ = 0;  // the newest bytes, never more than are queued
 };
 
 }  // namespace platform

@@ -63,8 +63,10 @@ public:
     // for the choice: the chosen item's name as the description spells it,
     // or kPopupDismissed. Disabled items, and items of disabled submenus
     // inside the popup, cannot be chosen (the popup's own entry state is the
-    // caller's to test). Window messages go on being dispatched meanwhile (close
-    // requests are answered at once, other events stay queued).
+    // caller's to test). An entry is chosen by a key or by a press made while
+    // the popup is up, never by the click that opened it. Window messages go
+    // on being dispatched meanwhile (close requests are answered at once,
+    // other events stay queued).
     std::string Popup(std::string_view popup, const Window& owner, QPoint at) const;
 
 private:
