@@ -145,8 +145,8 @@ void ImportInkFile(InkState& ink, InkEnv& env) {
             StopBox(env, "インクファイル エラー", "本日のページ番号 0001～9999 が全て使われています。");
             return;
         }
-        if (!WriteNewPageFile(path, page.pageBytes)) {
-            StopBox(env, "インクファイル エラー", "ページファイルを書き込めません。");
+        if (const platform::WriteOutcome stored = WriteNewPageFile(path, page.pageBytes); !stored) {
+            StopBox(env, "インクファイル エラー", "ページファイルを書き込めません。\n" + platform::WriteFailureReason(stored));
             return;
         }
         ink.lastInkFile = *chosen;
