@@ -1,9 +1,11 @@
 #include "platform/window/save_dialog.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStringList>
 #include <cctype>
 #include <filesystem>
@@ -30,6 +32,20 @@ QString NameFilter(const std::string& caption) {
             if (filter[i] == u',' || filter[i] == u';') filter[i] = u' ';
     return filter;
 }
+
+// Tells a file's type and icon by its name alone. Told by its contents,
+// as the dialog does by default, a file such as /proc/kmsg is read, and
+// that read waits for ever.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QAbstractFileIconProvider::type(info);
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+};
 
 bool UnderSystemFolder(const std::string& folder) {
     for (const std::string top : {"/proc", "/sys", "/dev"})
@@ -65,7 +81,9 @@ SaveFileResponder SetSaveFileResponder(SaveFileResponder responder) {
 
 std::optional<std::string> ShowSaveFileDialog(const Window& owner, const SaveFileRequest& request) {
     if (Responder()) return Responder()(request);
+    NameOnlyIconProvider icons;  // outlives the dialog that uses it
     QFileDialog dialog(owner.Widget(), QString::fromStdString(request.title));
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;

@@ -12,7 +12,11 @@
 #include <QMimeData>
 #include <QTimer>
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <iterator>
 
 #include "app_fixture.h"
@@ -484,6 +488,43 @@ TEST_F(Export, TheRealSaveDialogOffersTheFileTypesAndThePreviousPath) {
         EXPECT_EQ(filters, QStringList({"ビットマップ ファイル(*.BMP *.DIB)", "ＰＮＧ ファイル(*.PNG)"}));
         EXPECT_EQ(folderShown, c.folder);
     }
+}
+
+// The writer goes into /proc in the dialog: its list shows, and the dialog
+// still answers (a dialog that reads files to tell their type would wait
+// for ever on /proc/kmsg). A watchdog ends a hung test.
+TEST_F(Export, TheSaveDialogListsProcWithoutReadingItsFiles) {
+    platform::SetSaveFileResponder({});
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; })) {
+            std::fprintf(stderr, "the save dialog hung in /proc\n");
+            std::_Exit(1);
+        }
+    });
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+        if (!dialog) return;
+        if (ticks++ == 0) dialog->setDirectory("/proc");  // as the writer goes there
+        if (ticks == 50) dialog->reject();
+    });
+    timer.start(20);
+    const auto chosen = platform::ShowSaveFileDialog(Form(kMainForm), {"名前を付けて保存", {"すべてのファイル(*.*)"}, "*.*"});
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(chosen.has_value());
+    EXPECT_GE(ticks, 50);
 }
 
 }  // namespace

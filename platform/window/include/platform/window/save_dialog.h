@@ -34,7 +34,8 @@ std::string FileTypeExtension(const std::string& caption);
 
 // Shows a modal save dialog owned by `owner`, which adds the chosen file
 // type's extension to a name typed without one and asks before an existing
-// file is replaced. The chosen path on disk, or nullopt when cancelled.
+// file is replaced. It tells the files' types by their names, never by
+// reading them (a read of /proc/kmsg would never return). The chosen path on disk, or nullopt when cancelled.
 std::optional<std::string> ShowSaveFileDialog(const Window& owner, const SaveFileRequest& request);
 
 // Replaces the dialog by a function, for tests and headless runs; an empty
