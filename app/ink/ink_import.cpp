@@ -133,7 +133,10 @@ void ImportInkFile(InkState& ink, InkEnv& env) {
             StopBox(env, kFormatErrorTitle, RefusalText(page.status));
             return;
         }
-        PrepareDeviceFolder(ink, env, kTechnoteCategory);
+        if (const std::string why = PrepareDeviceFolder(ink, env, kTechnoteCategory); !why.empty()) {
+            StopBox(env, "インクファイル エラー", why);
+            return;
+        }
         // The first free number of the day; an existing page is never replaced.
         int number = 1;
         std::string path;

@@ -23,9 +23,9 @@ std::string PrepareDeviceFolder(InkState& ink, const InkEnv& env, int n) {
     ink.pageNameBase = PageNameBase(ink, ink.deviceFolder);
     std::error_code ec;
     std::filesystem::create_directories(ink.deviceFolder, ec);
-    if (ec || !std::filesystem::is_directory(ink.deviceFolder, ec))
-        FileError(ink.deviceFolder + ": cannot make the device folder");
-    return ink.deviceFolder;
+    if (!ec && !std::filesystem::is_directory(ink.deviceFolder, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return {};
+    return "フォルダ " + ink.deviceFolder + " を作れません。\n" + platform::WriteFailureReason({ec.value(), true, false});
 }
 
 std::string PageNameBase(const InkState& ink, const std::string& folder) {

@@ -21,7 +21,7 @@ std::string FourDigits(int n);
 
 // The device folder of category n on disk, made when missing (a symbolic
 // link to a folder is used as the folder); sets ink.deviceFolder and
-// ink.pageNameBase. Raises a file error when the folder cannot be made.
+// ink.pageNameBase. Empty, or why the folder cannot be made (for a box).
 std::string PrepareDeviceFolder(InkState& ink, const InkEnv& env, int n);
 
 // The start of today's page names in a folder on disk: the folder, "/Page",

@@ -203,9 +203,8 @@ void UploadPenMemory(InkState& ink, InkEnv& env) {
         StopBox(env, kUploadErrorTitle, env.msgText);
         return;
     }
-    PrepareDeviceFolder(ink, env, kAirpenCategory);
-    std::string why;
-    const bool complete = StoreUploadedPages(ink, *upload, why);
+    std::string why = PrepareDeviceFolder(ink, env, kAirpenCategory);
+    const bool complete = why.empty() && StoreUploadedPages(ink, *upload, why);
     if (!complete) {
         // The memory unit is not offered for erasing: not all of it is stored.
         env.msgText = why;

@@ -1,16 +1,15 @@
 #include "platform/window/save_dialog.h"
 
-#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QStringList>
 #include <cctype>
 #include <filesystem>
 #include <utility>
 
+#include "platform/window/file_icons.h"
 #include "platform/window/forms.h"
 #include "platform/window/modal_dialog.h"
 
@@ -32,20 +31,6 @@ QString NameFilter(const std::string& caption) {
             if (filter[i] == u',' || filter[i] == u';') filter[i] = u' ';
     return filter;
 }
-
-// Tells a file's type and icon by its name alone. Told by its contents,
-// as the dialog does by default, a file such as /proc/kmsg is read, and
-// that read waits for ever.
-class NameOnlyIconProvider : public QAbstractFileIconProvider {
-public:
-    using QAbstractFileIconProvider::icon;
-    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
-    QString type(const QFileInfo& info) const override {
-        if (info.isDir()) return QAbstractFileIconProvider::type(info);
-        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        return mime.comment().isEmpty() ? mime.name() : mime.comment();
-    }
-};
 
 bool UnderSystemFolder(const std::string& folder) {
     for (const std::string top : {"/proc", "/sys", "/dev"})

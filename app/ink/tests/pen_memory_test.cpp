@@ -181,6 +181,18 @@ TEST_F(PenMemory, OnAFullDiskTheStoredPagesKeepTheirBytes) {
     EXPECT_EQ(Snapshot(DeviceFolder(0)), before);
 }
 
+// The airpen folder cannot be made (a file holds its name): a box says so,
+// and the program goes on.
+TEST_F(PenMemory, AnAirpenFolderThatCannotBeMadeIsReported) {
+    fs::remove_all(DeviceFolder(0));
+    WriteFile(DeviceFolder(0), "a file where the folder belongs");
+    Upload(Memory({kA}), "upload 1 mem.bin\n");
+    EXPECT_EQ(boxes_, std::vector<std::string>{"UpLoad エラー"});
+    ASSERT_EQ(texts_.size(), 1u);
+    EXPECT_NE(texts_[0].find(DeviceFolder(0).string()), std::string::npos) << texts_[0];
+    EXPECT_TRUE(fs::is_regular_file(DeviceFolder(0)));
+}
+
 TEST_F(PenMemory, ASymbolicLinkInTheFolderIsNeverWrittenThrough) {
     ASSERT_EQ(::symlink((root_ / "outside.dat").c_str(), Airpen("Page260601-0001.dat").c_str()), 0);
     Upload(Memory({kA}));

@@ -12,11 +12,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <algorithm>
-#include <condition_variable>
-#include <cstdio>
 #include <fstream>
-#include <mutex>
-#include <thread>
 #include <iterator>
 
 #include "app_fixture.h"
@@ -25,6 +21,7 @@
 #include "shell/grid_text.h"
 #include "shell/image_export.h"
 #include "support/full_disk.h"
+#include "support/watchdog.h"
 #include "textpage/state.h"
 
 namespace inkmoor::shell::testing {
@@ -492,19 +489,10 @@ TEST_F(Export, TheRealSaveDialogOffersTheFileTypesAndThePreviousPath) {
 
 // The writer goes into /proc in the dialog: its list shows, and the dialog
 // still answers (a dialog that reads files to tell their type would wait
-// for ever on /proc/kmsg). A watchdog ends a hung test.
+// for ever on /proc/kmsg).
 TEST_F(Export, TheSaveDialogListsProcWithoutReadingItsFiles) {
     platform::SetSaveFileResponder({});
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!done.wait_for(lock, std::chrono::seconds(20), [&] { return finished; })) {
-            std::fprintf(stderr, "the save dialog hung in /proc\n");
-            std::_Exit(1);
-        }
-    });
+    const platform::testing::Watchdog watchdog(std::chrono::seconds(20), "the save dialog in /proc");
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -513,16 +501,11 @@ TEST_F(Export, TheSaveDialogListsProcWithoutReadingItsFiles) {
             if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
         if (!dialog) return;
         if (ticks++ == 0) dialog->setDirectory("/proc");  // as the writer goes there
+        if (ticks == 49) dialog->setDirectory(QString::fromStdString(root_.string()));  // not /proc remembered
         if (ticks == 50) dialog->reject();
     });
     timer.start(20);
     const auto chosen = platform::ShowSaveFileDialog(Form(kMainForm), {"名前を付けて保存", {"すべてのファイル(*.*)"}, "*.*"});
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    done.notify_one();
-    watchdog.join();
     EXPECT_FALSE(chosen.has_value());
     EXPECT_GE(ticks, 50);
 }
