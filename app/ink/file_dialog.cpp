@@ -5,12 +5,15 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "platform/window/file_icons.h"
 #include "platform/window/modal_dialog.h"
 
 namespace inkmoor::ink {
 
 std::optional<std::string> ShowOpenFileDialog(platform::Form& owner, const OpenFileRequest& request) {
+    platform::NameOnlyIconProvider icons;  // outlives the dialog that uses it
     QFileDialog dialog(owner.Widget(), QString::fromStdString(request.title));
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     QStringList filters;

@@ -133,7 +133,10 @@ void ImportInkFile(InkState& ink, InkEnv& env) {
             StopBox(env, kFormatErrorTitle, RefusalText(page.status));
             return;
         }
-        PrepareDeviceFolder(ink, env, kTechnoteCategory);
+        if (const std::string why = PrepareDeviceFolder(ink, env, kTechnoteCategory); !why.empty()) {
+            StopBox(env, "インクファイル エラー", why);
+            return;
+        }
         // The first free number of the day; an existing page is never replaced.
         int number = 1;
         std::string path;
@@ -145,8 +148,8 @@ void ImportInkFile(InkState& ink, InkEnv& env) {
             StopBox(env, "インクファイル エラー", "本日のページ番号 0001～9999 が全て使われています。");
             return;
         }
-        if (!WriteNewPageFile(path, page.pageBytes)) {
-            StopBox(env, "インクファイル エラー", "ページファイルを書き込めません。");
+        if (const platform::WriteOutcome stored = WriteNewPageFile(path, page.pageBytes); !stored) {
+            StopBox(env, "インクファイル エラー", "ページファイルを書き込めません。\n" + platform::WriteFailureReason(stored));
             return;
         }
         ink.lastInkFile = *chosen;

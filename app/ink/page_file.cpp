@@ -106,7 +106,7 @@ PageCheck ReadPageFile(const std::string& nativePath, std::vector<std::int16_t>&
         case platform::WholeFileStatus::TooLarge: return PageCheck::TooLong;
         default: return PageCheck::NoData;
     }
-    if (bytes.size() % 6 != 0) return PageCheck::Invalid;
+    if (bytes.size() % 6 != 0) return PageCheck::NotAPage;
     wordCount = static_cast<std::int32_t>(bytes.size() / 2);
     words.assign(static_cast<std::size_t>(wordCount) + kSpareWords, 0);
     for (std::int32_t i = 0; i < wordCount; ++i)
@@ -122,6 +122,14 @@ PageCheck CheckPageWords(const InkState& ink, int category, std::vector<std::int
         w[count + 1] = 0;
         w[count + 2] = 0;
         count += 3;
+    }
+    if (!IsAirpen(category)) {
+        // A file in which the pen never goes down holds no stroke: another
+        // kind of file under a page's name. (The airpen pages' code check
+        // below says more.)
+        bool penDown = false;
+        for (std::int32_t i = 0; i < count && !penDown; i += 3) penDown = w[i] == kPenDown;
+        if (!penDown) return PageCheck::NotAPage;
     }
     if (IsAirpen(category)) {
         // Technote and Tablet pages are taken with whatever codes they hold
@@ -161,6 +169,7 @@ void OpenPageFile(InkState& ink, InkEnv& env) {
         case PageCheck::NoData: StopBox(env, "データ無し", "データが在りません。"); return;
         case PageCheck::Invalid:
         case PageCheck::TooLong: StopBox(env, "無効データ", "データが無効です。　"); return;
+        case PageCheck::NotAPage: StopBox(env, "無効データ", "データが無効です。　\n手書きのページのファイルではありません。"); return;
     }
     ink.pageWords = std::move(words);
     ink.pageWordCount = count;

@@ -14,7 +14,8 @@ namespace inkmoor::ink {
 enum class PageCheck {
     Ok,
     NoData,   // missing, not a plain file (a folder, a symbolic link), unreadable or empty
-    Invalid,  // broken or unusable: a size that is not whole records, a failed check
+    Invalid,  // broken or unusable: a failed check
+    NotAPage, // another kind of file: a size that is not whole records, or no PenDown at all
     TooLong,  // more records than the stroke buffer holds: refused unread
 };
 
@@ -28,7 +29,8 @@ PageCheck ReadPageFile(const std::string& nativePath, std::vector<std::int16_t>&
 
 // Repairs and checks the page words of a page of `category` (1 airpen,
 // 2 Technote, 3 Tablet, 4 airpen tablet) in place: the end repair for every
-// category; for the airpen ones the refusal of unknown point codes and the
+// category; a Technote or Tablet page without a single PenDown record is
+// no page (another kind of file under a page's name); for the airpen ones the refusal of unknown point codes and the
 // range, code and stroke-size checks; every category refuses points that
 // would not turn and scale within int16 at every view angle (records of an
 // unknown code, which the replay passes over, are not looked at).

@@ -1,9 +1,6 @@
 #include "ink/page_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -26,9 +23,9 @@ std::string PrepareDeviceFolder(InkState& ink, const InkEnv& env, int n) {
     ink.pageNameBase = PageNameBase(ink, ink.deviceFolder);
     std::error_code ec;
     std::filesystem::create_directories(ink.deviceFolder, ec);
-    if (ec || !std::filesystem::is_directory(ink.deviceFolder, ec))
-        FileError(ink.deviceFolder + ": cannot make the device folder");
-    return ink.deviceFolder;
+    if (!ec && !std::filesystem::is_directory(ink.deviceFolder, ec) && !ec) ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return {};
+    return "フォルダ " + ink.deviceFolder + " を作れません。\n" + platform::WriteFailureReason({ec.value(), true, false});
 }
 
 std::string PageNameBase(const InkState& ink, const std::string& folder) {
@@ -57,30 +54,12 @@ PageSlot ExaminePageSlot(const std::string& nativePath, std::string_view bytes) 
     return PageSlot::Taken;
 }
 
-bool WriteNewPageFile(const std::string& nativePath, std::string_view bytes) {
-    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) break;
-        done += static_cast<std::size_t>(w);
-    }
-    const bool ok = ::close(fd) == 0 && done == bytes.size();
-    if (!ok) ::unlink(nativePath.c_str());
-    return ok;
+platform::WriteOutcome WriteNewPageFile(const std::string& nativePath, std::string_view bytes) {
+    return platform::CreateNewFile(nativePath, bytes);
 }
 
-bool ReplacePageFile(const std::string& nativePath, std::string_view bytes) {
-    const std::string beside = nativePath + ".saving";
-    std::error_code ec;
-    std::filesystem::remove(beside, ec);
-    if (!WriteNewPageFile(beside, bytes)) return false;
-    std::filesystem::rename(beside, nativePath, ec);
-    if (!ec) return true;
-    std::filesystem::remove(beside, ec);
-    return false;
+platform::WriteOutcome ReplacePageFile(const std::string& nativePath, std::string_view bytes) {
+    return platform::ReplaceFile(nativePath, bytes);
 }
 
 void RefreshCategory(InkState& ink, InkEnv& env, int n) {

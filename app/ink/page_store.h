@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ink/env.h"
+#include "platform/file_replace.h"
 #include "ink/state.h"
 
 namespace inkmoor::ink {
@@ -20,7 +21,7 @@ std::string FourDigits(int n);
 
 // The device folder of category n on disk, made when missing (a symbolic
 // link to a folder is used as the folder); sets ink.deviceFolder and
-// ink.pageNameBase. Raises a file error when the folder cannot be made.
+// ink.pageNameBase. Empty, or why the folder cannot be made (for a box).
 std::string PrepareDeviceFolder(InkState& ink, const InkEnv& env, int n);
 
 // The start of today's page names in a folder on disk: the folder, "/Page",
@@ -44,14 +45,12 @@ PageSlot ExaminePageSlot(const std::string& nativePath, std::string_view bytes);
 std::string PagePathOnDisk(const InkState& ink, int number);
 
 // Creates the page file (never over an existing name, never through a
-// symbolic link) and writes the bytes in one write. False when that fails;
-// a partly written file is removed again.
-bool WriteNewPageFile(const std::string& nativePath, std::string_view bytes);
+// symbolic link) with the bytes; a file not written whole is removed again.
+platform::WriteOutcome WriteNewPageFile(const std::string& nativePath, std::string_view bytes);
 
 // Puts the bytes in place of the page file at `nativePath` in one step:
-// written beside it first (`nativePath` + ".saving"), so that a failed
-// write leaves the old file whole. False when that fails.
-bool ReplacePageFile(const std::string& nativePath, std::string_view bytes);
+// written beside it first, so that a failed write leaves the old file whole.
+platform::WriteOutcome ReplacePageFile(const std::string& nativePath, std::string_view bytes);
 
 // After category n gained or lost pages: re-index n, show the page browser
 // on that category (its list redrawn from the top).

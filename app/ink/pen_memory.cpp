@@ -95,13 +95,14 @@ bool StoreUploadedPages(InkState& ink, const UploadPages& upload, std::string& w
             const bool endRecordAdded = bytes.size() != page.size();
             const bool asWritten = (slot == PageSlot::Same && !endRecordAdded) ||
                                    (slot == PageSlot::SameWithEndRecord && endRecordAdded);
-            bool stored = true;
+            platform::WriteOutcome stored;
             if (slot == PageSlot::Free)
                 stored = WriteNewPageFile(path, bytes);
             else if (!asWritten)
                 stored = ReplacePageFile(path, bytes);
             if (!stored) {
-                why = "ページファイル " + path.substr(path.find_last_of('/') + 1) + " を書き込めません。";
+                why = "ページファイル " + path.substr(path.find_last_of('/') + 1) + " を書き込めません。\n" +
+                      platform::WriteFailureReason(stored);
                 return false;
             }
             break;
@@ -202,9 +203,8 @@ void UploadPenMemory(InkState& ink, InkEnv& env) {
         StopBox(env, kUploadErrorTitle, env.msgText);
         return;
     }
-    PrepareDeviceFolder(ink, env, kAirpenCategory);
-    std::string why;
-    const bool complete = StoreUploadedPages(ink, *upload, why);
+    std::string why = PrepareDeviceFolder(ink, env, kAirpenCategory);
+    const bool complete = why.empty() && StoreUploadedPages(ink, *upload, why);
     if (!complete) {
         // The memory unit is not offered for erasing: not all of it is stored.
         env.msgText = why;

@@ -69,7 +69,15 @@ void WorkFile::AppendWords(const std::int16_t* words, std::size_t count) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Fail(path_, "cannot write the work file");
+        if (n <= 0) {
+            // No part of a record stays behind: the file holds whole strokes.
+            const int error = n < 0 ? errno : EIO;
+            if (::ftruncate(fd_, at) != 0) {
+                // The write's own failure is the one reported.
+            }
+            errno = error;
+            Fail(path_, "cannot write the work file");
+        }
         done += static_cast<std::size_t>(n);
     }
 }

@@ -22,6 +22,7 @@ constexpr int kSaveButtonX = 366;
 constexpr int kSaveButtonY = 3;
 constexpr const char* kSaveErrorTitle = "保存エラー";
 constexpr const char* kNoFreePageText = "本日のページ番号 0001～9999 が全て使われています。";
+constexpr const char* kPageKeptText = "書いたページは画面に残っています。保存し直すことができます。";
 
 }  // namespace
 
@@ -114,9 +115,15 @@ void App::RunMenuCommand() {
         std::ifstream in(ink.workFile.Path(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (!in.is_open() || in.bad()) RaiseError(kErrPathAccess, "cannot read the work file " + ink.workFile.Path());
-        if (!SaveLivePage(target, bytes, shell_.lastSave)) {
+        const PageSaveResult saved = SaveLivePage(target, bytes, shell_.lastSave);
+        if (saved.status != PageSaveStatus::Saved) {
+            // The page stays on screen and in the work file, to be saved again.
+            const std::string text = saved.status == PageSaveStatus::NoFreeNumber
+                                         ? kNoFreePageText
+                                         : "ページを保存できませんでした。\n" + saved.path + "\n" +
+                                               platform::WriteFailureReason(saved.failure) + "\n" + kPageKeptText;
             shell_.msgAnswer = static_cast<std::uint8_t>(platform::ShowMessageBox(
-                {kNoFreePageText, kSaveErrorTitle, platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
+                {text, kSaveErrorTitle, platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
             return;
         }
         // The device's list built afresh and shown in the page browser.

@@ -1,8 +1,8 @@
 #include "shell/export_file.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <utility>
+
+#include "platform/file_replace.h"
 
 namespace inkmoor::shell {
 
@@ -12,15 +12,9 @@ ExportWriteError::ExportWriteError(std::string path, std::string reason)
       reason_(std::move(reason)) {}
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {
-    // The bytes go to a new file beside the old one, which takes its place
-    // once they are all written. In a folder where no new file can be made,
-    // an existing file that may be written is written in place.
-    QSaveFile file(QFile::decodeName(path.c_str()));
-    file.setDirectWriteFallback(true);
-    auto fail = [&] { throw ExportWriteError(path, file.errorString().toStdString()); };
-    if (!file.open(QIODevice::WriteOnly)) fail();
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) fail();
-    if (!file.commit()) fail();
+    // Never written in place: a failed write leaves the old file whole.
+    const platform::WriteOutcome outcome = platform::ReplaceFile(path, bytes);
+    if (!outcome) throw ExportWriteError(path, platform::WriteFailureReason(outcome));
 }
 
 void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {

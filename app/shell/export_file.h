@@ -24,7 +24,8 @@ private:
 };
 
 // Replaces the file at `path` (UTF-8, relative to the current folder or
-// absolute) by `bytes`; throws ExportWriteError.
+// absolute) by `bytes`, or creates it; throws ExportWriteError with the
+// reason in the writer's words, the old file then keeping its bytes.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 void WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

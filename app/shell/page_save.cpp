@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "ink/page_store.h"
-#include "shell/errors.h"
 
 namespace inkmoor::shell {
 
@@ -30,36 +29,32 @@ bool EmptyFile(const std::string& native) {
     return !ec && std::filesystem::is_regular_file(st) && std::filesystem::file_size(native, ec) == 0 && !ec;
 }
 
-void ReplacePage(const std::string& native, const std::string& bytes) {
-    if (!ink::ReplacePageFile(native, bytes)) RaiseError(kErrPathAccess, "cannot replace the page " + native);
-}
-
 }  // namespace
 
-bool SaveLivePage(std::string& name, const std::string& bytes, SavedPage& last) {
+PageSaveResult SaveLivePage(std::string& name, const std::string& bytes, SavedPage& last) {
     const int first = PageNumber(name);
-    if (first < 1) return false;
+    if (first < 1) return {PageSaveStatus::NoFreeNumber, {}, {}};
     const std::string base = name.substr(0, name.size() - kNumberAndExtension);
     for (int k = first; k <= ink::kHighestPageNumber; ++k) {
         const std::string candidate = base + ink::FourDigits(k) + ".dat";
         const ink::PageSlot slot = ink::ExaminePageSlot(candidate, std::string());
         const bool ours = candidate == last.name && ink::ExaminePageSlot(candidate, last.bytes) == ink::PageSlot::Same;
+        platform::WriteOutcome written;
         if (ours || (slot != ink::PageSlot::Free && EmptyFile(candidate))) {
-            ReplacePage(candidate, bytes);
+            written = ink::ReplacePageFile(candidate, bytes);
         } else if (slot == ink::PageSlot::Free) {
-            if (!ink::WriteNewPageFile(candidate, bytes)) {
-                // Taken meanwhile: on to the next number; still free: refused.
-                if (ink::ExaminePageSlot(candidate, std::string()) != ink::PageSlot::Free) continue;
-                RaiseError(kErrPathAccess, "cannot write the page " + candidate);
-            }
+            written = ink::WriteNewPageFile(candidate, bytes);
+            // Taken meanwhile: on to the next number.
+            if (!written && ink::ExaminePageSlot(candidate, std::string()) != ink::PageSlot::Free) continue;
         } else {
             continue;
         }
+        if (!written) return {PageSaveStatus::WriteFailed, candidate, written};
         name = candidate;
         last = {candidate, bytes};
-        return true;
+        return {PageSaveStatus::Saved, candidate, {}};
     }
-    return false;
+    return {PageSaveStatus::NoFreeNumber, {}, {}};
 }
 
 }  // namespace inkmoor::shell

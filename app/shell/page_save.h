@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/file_replace.h"
+
 namespace inkmoor::shell {
 
 // What the last save wrote: the page's path on disk and its bytes.
@@ -14,14 +16,21 @@ struct SavedPage {
     std::string bytes;
 };
 
+enum class PageSaveStatus { Saved, NoFreeNumber, WriteFailed };
+struct PageSaveResult {
+    PageSaveStatus status;
+    std::string path;                // the page written, or the one that could not be
+    platform::WriteOutcome failure;  // why, for WriteFailed
+};
+
 // Writes `bytes` as the page `name` (a page path on disk ending in a
 // four-digit number and ".dat", as the page store names the next free
 // page). When that name holds a page by now (a non-empty file, a folder, a
 // link) the first free number above it is taken, as the page store counts;
 // the page of `last` is replaced only while it still holds `last.bytes`.
 // An empty file counts as free. `name` and `last` become the page written.
-// False, with nothing written, when no number up to 9999 is free or `name`
-// is empty; a write the file system refuses raises a run-time error.
-bool SaveLivePage(std::string& name, const std::string& bytes, SavedPage& last);
+// Nothing is written when no number up to 9999 is free or `name` is empty;
+// a write the file system refuses leaves every file on disk as it was.
+PageSaveResult SaveLivePage(std::string& name, const std::string& bytes, SavedPage& last);
 
 }  // namespace inkmoor::shell

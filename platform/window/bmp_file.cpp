@@ -1,7 +1,7 @@
 #include "platform/window/bmp_file.h"
 
-#include <fstream>
 
+#include "platform/file_replace.h"
 #include "platform/window/runtime_error.h"
 
 namespace platform {
@@ -82,10 +82,9 @@ Surface DecodeBmp(const std::uint8_t* data, std::size_t size) {
 
 void SaveBmpFile(const Surface& s, const std::string& path) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(s);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw RuntimeError("cannot write " + path);
+    const WriteOutcome outcome =
+        ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!outcome) throw RuntimeError(error::kPathFileAccess, "cannot write " + path + ": " + WriteFailureReason(outcome));
 }
 
 Surface LoadBmpFile(const std::string& path, std::uint64_t maxBytes) {

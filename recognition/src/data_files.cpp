@@ -1,9 +1,9 @@
 #include "scrivan/data_files.h"
 
 #include <filesystem>
-#include <fstream>
 #include <new>
 
+#include "platform/file_replace.h"
 #include "platform/mapped_file.h"
 #include "platform/sjis.h"
 
@@ -50,28 +50,14 @@ int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, platform::
     return ReadInto(baseSjis, relSjis, bytes);
 }
 
-namespace {
-
-bool PutFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes,
-             std::ios::openmode mode) {
+bool WriteDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes) {
     auto path = NativeDataPath(baseSjis, relSjis);
     if (!path) return false;
     std::error_code ec;
     std::filesystem::path p(*path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
-    std::ofstream out(p, mode | std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-}  // namespace
-
-bool WriteDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes) {
-    return PutFile(baseSjis, relSjis, bytes, std::ios::out | std::ios::trunc);
-}
-
-bool AppendDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes) {
-    return PutFile(baseSjis, relSjis, bytes, std::ios::out | std::ios::app);
+    return static_cast<bool>(
+        platform::ReplaceFile(*path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 }  // namespace scrivan

@@ -1,5 +1,7 @@
 #include "scrivan/file_update.h"
 
+#include "platform/file_replace.h"
+
 #include <algorithm>
 
 #include <fcntl.h>
@@ -20,7 +22,10 @@ bool FileUpdate::Open(const std::string& nativePath, bool create) {
         fd_ = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         created_ = fd_ >= 0;
     }
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        Forget();
+        return false;
+    }
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         Close();
@@ -91,24 +96,45 @@ bool FileUpdate::CutAt(int64_t size) {
     return ::ftruncate(fd_, size) == 0;
 }
 
+bool FileUpdate::Commit() {
+    if (fd_ < 0) return true;
+    const int error = platform::SyncAndClose(fd_);
+    fd_ = -1;
+    return error == 0;
+}
+
 void FileUpdate::Undo() {
-    if (fd_ < 0) return;
+    if (path_.empty()) return;
     if (created_) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
         ::unlink(path_.c_str());
-        Close();
+        Forget();
         return;
     }
-    for (auto it = overwritten_.rbegin(); it != overwritten_.rend(); ++it)
-        WriteAll(fd_, it->second.data(), it->second.size(), it->first);
-    overwritten_.clear();
-    if (::ftruncate(fd_, originalSize_) != 0) {
-        // Nothing more can be done; the caller reports its own failure.
+    // A committed file is opened again to be put back.
+    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ >= 0) {
+        for (auto it = overwritten_.rbegin(); it != overwritten_.rend(); ++it)
+            WriteAll(fd_, it->second.data(), it->second.size(), it->first);
+        // Nothing more can be done when these fail; the caller reports its own failure.
+        (void)::ftruncate(fd_, originalSize_);
+        (void)platform::SyncAndClose(fd_);
+        fd_ = -1;
     }
+    Forget();
 }
 
 void FileUpdate::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    Forget();
+}
+
+void FileUpdate::Forget() {
+    path_.clear();
+    created_ = false;
+    overwritten_.clear();
 }
 
 }  // namespace scrivan

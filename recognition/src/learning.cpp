@@ -48,8 +48,7 @@ void LearnRadical(ModuleState& st, int group, uint16_t code, int charIndex, int1
         const auto words = WordsOf(file.ReadAt(0, static_cast<size_t>(file.Size())));
         const int64_t at = static_cast<int64_t>(RadicalRecordsEnd(words)) * 2;
         const auto bytes = EncodeRadicalRecord(record);
-        if (!file.WriteAt(at, bytes) || !file.CutAt(at + static_cast<int64_t>(bytes.size()))) file.Undo();
-        file.Close();
+        if (!file.WriteAt(at, bytes) || !file.CutAt(at + static_cast<int64_t>(bytes.size())) || !file.Commit()) file.Undo();
     }
     ReloadRadicals(st);
 }
@@ -159,7 +158,9 @@ int LearnPattern(ModuleState& st, int n, const PenPoint* points, const char* cod
     std::vector<uint8_t> updated(static_cast<size_t>(std::max<int64_t>(countsOffset - wholeCounts, 0)), 0);
     PutWord(updated, newCentroid ? old + 1 : old);
     PutWord(updated, newPatterns);
-    if (!written || !counts.WriteAt(std::min(countsOffset, wholeCounts), updated)) {
+    // The class files reach the disk before the counts that take them in.
+    if (!written || !patterns.Commit() || !centroids.Commit() ||
+        !counts.WriteAt(std::min(countsOffset, wholeCounts), updated) || !counts.Commit()) {
         counts.Undo();
         patterns.Undo();
         centroids.Undo();
@@ -179,7 +180,8 @@ int LearnPattern(ModuleState& st, int n, const PenPoint* points, const char* cod
             // index lies unless the table could not be read above; then the
             // code is not written over another one.
             const int64_t end = codes.Size() / 2 * 2;
-            if (end == static_cast<int64_t>(charIndex) * 2 && !codes.WriteAt(end, bytes)) codes.Undo();
+            if (end == static_cast<int64_t>(charIndex) * 2 && (!codes.WriteAt(end, bytes) || !codes.Commit()))
+                codes.Undo();
             codes.Close();
             ReloadCodeTable(st);
         }

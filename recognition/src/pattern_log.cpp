@@ -14,7 +14,8 @@ int WritePatternLog(const ModuleState& st, const char* code) {
     auto path = platform::NativePath(st.patternLogPath);
     FileUpdate log;
     if (!path || !log.Open(*path, true)) return SCRIVAN_OK;
-    if (!log.Append(EncodePatternLogRecord(static_cast<uint16_t>(hi << 8 | lo), st.work.points))) log.Undo();
+    if (!log.Append(EncodePatternLogRecord(static_cast<uint16_t>(hi << 8 | lo), st.work.points)) || !log.Commit())
+        log.Undo();
     return SCRIVAN_OK;
 }
 

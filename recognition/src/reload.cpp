@@ -79,8 +79,7 @@ int EnableEntry(ModuleState& st, std::string_view folderUtf8) {
     ReloadCodeTable(st);
 
     const uint8_t zero[2] = {0, 0};
-    list.WriteAt(0, zero);
-    list.Close();
+    if (!list.WriteAt(0, zero) || !list.Commit()) list.Undo();
     return SCRIVAN_OK;
 }
 

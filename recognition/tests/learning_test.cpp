@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "support/full_disk.h"
 
 namespace scrivan::testing {
 namespace {
@@ -384,6 +385,30 @@ TEST_F(FailedLearningTest, AWriteThatFailsUndoesWhatWasWritten) {
     EXPECT_EQ(result, -21);
     ExpectUnchanged("pattern write");
     EXPECT_EQ(State().tables.classes[1].counts, (ClassCount{3, 3}));
+}
+
+// The data tree on a disk that is full: nothing is learned, every file
+// keeps its bytes, and once there is room again the same pattern is learned.
+TEST_F(FailedLearningTest, OnAFullDiskEveryFileKeepsItsBytes) {
+    Scrivan_Library_Close();
+    const std::string kept = tree.root().substr(0, tree.root().size() - 1) + ".kept";
+    std::filesystem::rename(tree.root(), kept);
+    std::filesystem::create_directory(tree.root());
+    platform::testing::FullDisk disk(tree.root());
+    std::filesystem::copy(kept, tree.root(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(kept);
+    ASSERT_EQ(Scrivan_Library_Open(tree.sjisBase().c_str()), 1);
+    disk.Fill();
+    // Class 2 is empty: its files are new and need room (a file that grows
+    // within its last block still finds it on a full disk).
+    const int result = Learn(Cross(), Sjis(0x8F5C));
+    disk.Empty();
+    EXPECT_EQ(result, -21);
+    ExpectUnchanged("full disk");
+    EXPECT_EQ(State().tables.classes[2].counts, (ClassCount{0, 0}));
+    EXPECT_EQ(Learn(Cross(), Sjis(0x8F5C)), 1);
+    EXPECT_EQ(CountsOf(2), (ClassCount{1, 1}));
+    Scrivan_Library_Close();
 }
 
 }  // namespace

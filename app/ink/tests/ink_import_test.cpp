@@ -7,6 +7,7 @@
 #include "ink_fixture.h"
 #include "ink/file_dialog.h"
 #include "ink/pen_memory.h"
+#include "support/watchdog.h"
 
 namespace inkmoor::ink::testing {
 namespace {
@@ -207,6 +208,30 @@ TEST_F(InkImport, TheRealFileDialogStartsOnTheLastFileAndCanBeCancelled) {
         else
             EXPECT_FALSE(chosen);
     }
+}
+
+// The writer goes into /proc in the open dialog: it lists the folder and
+// still answers (told by their contents, the files' types would be read
+// from /proc/kmsg, which waits for ever).
+TEST_F(InkImport, TheOpenDialogListsProcWithoutReadingItsFiles) {
+    const platform::testing::Watchdog watchdog(std::chrono::seconds(20), "the open dialog in /proc");
+    OpenFileRequest request;
+    request.title = "インクファイルのＯＰＥＮ";
+    request.filters = {{"全てのファイル(*.*)", "*.*"}};
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            if (ticks++ == 0) dialog->setDirectory("/proc");
+            if (ticks == 49) dialog->setDirectory(QString::fromStdString(root_.string()));  // not /proc remembered
+            if (ticks == 50) dialog->reject();
+        }
+    });
+    timer.start(20);
+    EXPECT_FALSE(ShowOpenFileDialog(env_->mainForm, request));
+    EXPECT_GE(ticks, 50);
 }
 
 // A whole page of our own strokes as an ink file: imported, listed and

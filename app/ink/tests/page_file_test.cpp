@@ -62,8 +62,13 @@ TEST_F(PageFile, RefusesBrokenPagesWithoutTouchingThem) {
         std::string bytes;
         const char* title;
     };
+    // The start of a PNG picture: the pen never goes down in it.
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x28\0\0\0\x1e\x08\x02\0\0\0", 30);
     const Case cases[] = {
         {"empty file", 3, "", "データ無し"},
+        {"a PNG picture under a Tablet page's name", 3, png, "無効データ"},
+        {"a Technote page in which the pen never goes down", 2, PageBytes({{2, 10, 10}, {2, 20, 20}, {3, 20, 20}}),
+         "無効データ"},
         {"one byte", 3, "\1", "無効データ"},
         {"five bytes", 3, good.substr(0, 5), "無効データ"},
         {"seven bytes", 3, good.substr(0, 7), "無効データ"},

@@ -5,6 +5,7 @@
 
 #include "ink_fixture.h"
 #include "ink/pen_memory.h"
+#include "support/full_disk.h"
 
 namespace inkmoor::ink::testing {
 namespace {
@@ -155,6 +156,41 @@ TEST_F(PenMemory, APageStoredWithItsEndRecordIsTheSamePageInTheNextUpload) {
         EXPECT_EQ(boxes_, std::vector<std::string>{"データの消去"}) << c.what;
         EXPECT_EQ(Snapshot(DeviceFolder(0)), c.afterSecond) << c.what;
     }
+}
+
+// An upload onto a full disk: the page it would replace keeps its bytes,
+// nothing is left beside it, the box says why, and the memory unit is not
+// offered for erasing.
+TEST_F(PenMemory, OnAFullDiskTheStoredPagesKeepTheirBytes) {
+    fs::remove_all(DeviceFolder(0));
+    fs::create_directory(DeviceFolder(0));
+    platform::testing::FullDisk disk(DeviceFolder(0).string());
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs here: the limit on file sizes would stop the pen library's own file";
+    eraseAnswer_ = platform::MsgAnswer::No;
+    Upload(Memory({kA, kD}), "upload 1 mem.bin\n");
+    const auto before = Snapshot(DeviceFolder(0));
+    ASSERT_EQ(before.size(), 2u);  // page 2 with its end record
+    disk.Fill();
+    // Page 2 is no longer the last: it is to be replaced without its end record.
+    Upload(Memory({kA, kD, kC}), "upload 1 mem.bin\n");
+    disk.Empty();
+    EXPECT_EQ(boxes_, std::vector<std::string>{"UpLoad エラー"});
+    ASSERT_EQ(texts_.size(), 1u);
+    EXPECT_NE(texts_[0].find("Page260601-0002.dat"), std::string::npos) << texts_[0];
+    EXPECT_NE(texts_[0].find("ディスクの空き容量が足りません。"), std::string::npos) << texts_[0];
+    EXPECT_EQ(Snapshot(DeviceFolder(0)), before);
+}
+
+// The airpen folder cannot be made (a file holds its name): a box says so,
+// and the program goes on.
+TEST_F(PenMemory, AnAirpenFolderThatCannotBeMadeIsReported) {
+    fs::remove_all(DeviceFolder(0));
+    WriteFile(DeviceFolder(0), "a file where the folder belongs");
+    Upload(Memory({kA}), "upload 1 mem.bin\n");
+    EXPECT_EQ(boxes_, std::vector<std::string>{"UpLoad エラー"});
+    ASSERT_EQ(texts_.size(), 1u);
+    EXPECT_NE(texts_[0].find(DeviceFolder(0).string()), std::string::npos) << texts_[0];
+    EXPECT_TRUE(fs::is_regular_file(DeviceFolder(0)));
 }
 
 TEST_F(PenMemory, ASymbolicLinkInTheFolderIsNeverWrittenThrough) {

@@ -4,10 +4,14 @@
 // of the ink box on their own.
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +20,8 @@
 #include "platform/window/save_dialog.h"
 #include "shell/grid_text.h"
 #include "shell/image_export.h"
+#include "support/full_disk.h"
+#include "support/watchdog.h"
 #include "textpage/state.h"
 
 namespace inkmoor::shell::testing {
@@ -356,6 +362,43 @@ TEST_F(Export, AFileThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
     EXPECT_EQ(ReadBytes(Path("page.txt")), std::string("\x82\xA0\r\n\0", 5));
 }
 
+// On a full disk the text and picture saves over older files fail with a
+// box that says why; the older files keep every byte, nothing is left beside
+// them, and the program goes on.
+TEST_F(Export, OnAFullDiskTheOldFilesKeepTheirBytes) {
+    app_->Text().textGrid[0][0] = kA;
+    PaintInk();
+    platform::testing::FullDisk disk;
+    const std::string oldText = disk.Folder() + "/old.txt", oldPicture = disk.Folder() + "/old.png";
+    std::ofstream(oldText) << "the old text";
+    std::ofstream(oldPicture) << std::string(200, 'p');
+    disk.Fill();
+    for (const auto& [option, path] : {std::pair{1, oldText}, std::pair{2, oldPicture}}) {
+        boxes_.clear();
+        dialogAnswers_ = {path};
+        Command(4, option);
+        ASSERT_EQ(boxes_.size(), 1u) << path;
+        EXPECT_EQ(boxes_[0].title, "ファイル書き込みエラー");
+        if (disk.Mounted()) {
+            EXPECT_NE(boxes_[0].text.find(path), std::string::npos) << boxes_[0].text;
+            EXPECT_NE(boxes_[0].text.find("ディスクの空き容量が足りません。"), std::string::npos) << boxes_[0].text;
+        }
+    }
+    disk.Empty();
+    EXPECT_EQ(ReadBytes(oldText), "the old text");
+    EXPECT_EQ(ReadBytes(oldPicture), std::string(200, 'p'));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(disk.Folder())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"old.png", "old.txt"}));  // the filler went with Empty
+    // With room again the text is saved whole over the old file.
+    boxes_.clear();
+    dialogAnswers_ = {oldText};
+    Command(4, 1);
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(ReadBytes(oldText), std::string("\x82\xA0\r\n\0", 5));
+}
+
 TEST_F(Export, ShowAllInkOpensForm9WithTheInkBoxAndAMargin) {
     platform::Form& form9 = Form(kForm9);
     Command(6, -1);
@@ -388,25 +431,52 @@ TEST_F(Export, TheRealSaveDialogOffersTheFileTypesAndThePreviousPath) {
         bool accept;
         std::string folder;                 // the folder shown
         std::optional<std::string> chosen;  // the answer
+        QString typed = {};                 // a name typed before the answer
+        int fileType = 0;                   // the file type chosen before
     };
-    const std::string here = fs::current_path().string();  // the work folder
-    const std::vector<Case> cases = {{(folder / "ink.png").string(), true, folder.string(), (folder / "ink.png").string()},
-                                     {(folder / "ink.png").string(), false, folder.string(), std::nullopt},
-                                     {"*.*", false, here, std::nullopt}};
+    // The home folder at first, and instead of a folder whose files the
+    // dialog would hang reading; a name typed without an extension gets the
+    // chosen type's.
+    const std::string home = QDir::homePath().toStdString();
+    const std::vector<Case> cases = {
+        {(folder / "ink.png").string(), true, folder.string(), (folder / "ink.png").string()},
+        {(folder / "ink.png").string(), false, folder.string(), std::nullopt},
+        {"*.*", false, home, std::nullopt},
+        {"/proc/self/ink.png", false, home, std::nullopt},
+        {"/sys/kernel/ink.png", false, home, std::nullopt},
+        {"/dev/ink.png", false, home, std::nullopt},
+        {(folder / "ink.png").string(), true, folder.string(), (folder / "memo.bmp").string(), "memo"},
+        {(folder / "ink.png").string(), true, folder.string(), (folder / "memo.png").string(), "memo", 1},
+        {(folder / "ink.png").string(), true, folder.string(), (folder / "memo.old").string(), "memo.old", 1},
+    };
     for (const Case& c : cases) {
         request.initialPath = c.initialPath;
         std::string title, folderShown;
         QStringList filters;
         QTimer timer;
+        int step = 0;  // one step a tick: the dialog takes in each before the next
         QObject::connect(&timer, &QTimer::timeout, [&] {
             QFileDialog* dialog = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
             if (!dialog) return;
-            title = dialog->windowTitle().toStdString();
-            filters = dialog->nameFilters();
-            folderShown = dialog->directory().absolutePath().toStdString();
-            c.accept ? static_cast<QDialog*>(dialog)->accept() : dialog->reject();
+            switch (step++) {
+                case 0:
+                    title = dialog->windowTitle().toStdString();
+                    filters = dialog->nameFilters();
+                    folderShown = dialog->directory().absolutePath().toStdString();
+                    if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"); types && c.fileType > 0) {
+                        types->setCurrentIndex(c.fileType);  // as chosen in the type list
+                        emit types->activated(c.fileType);
+                        emit types->textActivated(types->currentText());
+                    }
+                    break;
+                case 1:
+                    if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"); name && !c.typed.isEmpty())
+                        name->setText(c.typed);  // as typed into the name field
+                    break;
+                default: c.accept ? static_cast<QDialog*>(dialog)->accept() : dialog->reject();
+            }
         });
         timer.start(20);
         EXPECT_EQ(platform::ShowSaveFileDialog(Form(kMainForm), request), c.chosen) << c.initialPath;
@@ -415,6 +485,29 @@ TEST_F(Export, TheRealSaveDialogOffersTheFileTypesAndThePreviousPath) {
         EXPECT_EQ(filters, QStringList({"ビットマップ ファイル(*.BMP *.DIB)", "ＰＮＧ ファイル(*.PNG)"}));
         EXPECT_EQ(folderShown, c.folder);
     }
+}
+
+// The writer goes into /proc in the dialog: its list shows, and the dialog
+// still answers (a dialog that reads files to tell their type would wait
+// for ever on /proc/kmsg).
+TEST_F(Export, TheSaveDialogListsProcWithoutReadingItsFiles) {
+    platform::SetSaveFileResponder({});
+    const platform::testing::Watchdog watchdog(std::chrono::seconds(20), "the save dialog in /proc");
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+        if (!dialog) return;
+        if (ticks++ == 0) dialog->setDirectory("/proc");  // as the writer goes there
+        if (ticks == 49) dialog->setDirectory(QString::fromStdString(root_.string()));  // not /proc remembered
+        if (ticks == 50) dialog->reject();
+    });
+    timer.start(20);
+    const auto chosen = platform::ShowSaveFileDialog(Form(kMainForm), {"名前を付けて保存", {"すべてのファイル(*.*)"}, "*.*"});
+    EXPECT_FALSE(chosen.has_value());
+    EXPECT_GE(ticks, 50);
 }
 
 }  // namespace

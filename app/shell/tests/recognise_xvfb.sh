@@ -5,9 +5,10 @@
 # made by pagegen, drawn as mouse drags in the handwriting window), 認識 on
 # the tool strip, a look at the text page. With the export commands built
 # (--with-export) the text page is then copied to the clipboard as text and
-# read back with xclip, and saved as a PNG picture through the save dialog,
-# which is opened again. Screenshots OUTPUT_PREFIX-*.png stay in the build
-# folder.
+# read back with xclip, and saved as a PNG picture through the save dialog;
+# a save into /proc is refused in a box, after which the dialog opens again
+# and saves "memo" as memo.bmp. Screenshots OUTPUT_PREFIX-*.png stay in the
+# build folder.
 #   recognise_xvfb.sh INKMOOR PAGE.dat EXPECTED.txt OUTPUT_PREFIX [--with-export]
 # Exits 77 (skipped) when xvfb-run, xdotool, openbox, ImageMagick, xwininfo
 # or xclip is missing, when the page was not built, or when the program
@@ -116,19 +117,22 @@ if [ "$with_export" = "--with-export" ]; then
   want=$(grep -v '^$' "$expected")
   [ "$got" = "$want" ] || fail "the clipboard holds other text than $(echo "$want" | tr '\n' ' ')"
 
-  # Row 4 saves; the second option is the picture; the save dialog takes a
-  # path with the .png extension.
+  # Row 4 saves; the second option is the picture; the path is typed into
+  # the save dialog.
+  save_picture_as() {
+    click_at $((mx + 17)) $((my + 92 + 18 + 28 * 4))
+    choice=$(find_choice_window) || fail "no save mode window"
+    read -r cx cy < <(client_origin "$choice")
+    click_at $((cx + 80)) $((cy + 76))
+    dialog=$(find_window "名前を付けて保存") || fail "no save dialog ($2)"
+    sleep 0.5
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$1"
+    sleep 0.3
+    xdotool key Return
+  }
   picture="$tmp/page.png"
-  click_at $((mx + 17)) $((my + 92 + 18 + 28 * 4))
-  choice=$(find_choice_window) || fail "no save mode window"
-  read -r cx cy < <(client_origin "$choice")
-  click_at $((cx + 80)) $((cy + 76))
-  dialog=$(find_window "名前を付けて保存") || fail "no save dialog"
-  sleep 0.5
-  xdotool windowactivate --sync "$dialog" key --clearmodifiers ctrl+a
-  xdotool type --delay 20 "$picture"
-  sleep 0.3
-  xdotool key Return
+  save_picture_as "$picture" "first"
   for _ in $(seq 1 50); do [ -s "$picture" ] && break; sleep 0.1; done
   [ -s "$picture" ] || fail "the picture was not saved"
   identify "$picture" || fail "the saved picture does not open"
@@ -140,6 +144,19 @@ if [ "$with_export" = "--with-export" ]; then
   size=$(identify -format %wx%h "$picture")
   [ "$size" = "$((16 * cols))x$((16 * rows))" ] || fail "the saved picture is $size, not the text's cells"
   import -window root "$out-exported.png"
+
+  # A save into /proc is refused in a box; the next save dialog opens (in
+  # the home folder, never in /proc, whose files would hang it), and a name
+  # typed without an extension gets the chosen type's (bitmap first).
+  save_picture_as /proc/page.png "into /proc"
+  box=$(find_window "ファイル書き込みエラー") || fail "no box for a save into /proc"
+  import -window root "$out-refused.png"
+  xdotool windowactivate --sync "$box" key Return
+  sleep 0.5
+  save_picture_as "$tmp/memo" "after a refused /proc path"
+  for _ in $(seq 1 50); do [ -s "$tmp/memo.bmp" ] && break; sleep 0.1; done
+  [ -s "$tmp/memo.bmp" ] || fail "\"memo\" under the bitmap type was not saved as memo.bmp"
+  [ ! -e "$tmp/memo" ] || fail "\"memo\" was saved without its extension"
 else
   echo "the export commands are not built: copy and save not checked"
 fi

@@ -346,15 +346,13 @@ TEST_F(ShellTest, ARunTimeErrorInTheMainLoopShowsBugAndShutsDown) {
     PenScenario("open 1\n");
     MakeApp();
     // Once the main loop runs: tablet input, one stroke in the work file, and
-    // a save whose target folder is gone.
+    // a file operation that the system refuses.
     pointer_.SetExhaustedHandler([this] {
         ShellState& s = app_->Shell();
         s.commandWord = "tablet";
         app_->RunMenuCommand();
         app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6);
-        fs::remove_all(fs::path(data_) / "Tablet");
-        s.commandWord = "save";
-        app_->RunMenuCommand();
+        RaiseError(kErrPathAccess, "a file operation refused");
     });
     EXPECT_EQ(app_->Run(), kExitFailure);
     ASSERT_EQ(boxes_.size(), 1u);

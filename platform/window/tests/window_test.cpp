@@ -18,6 +18,7 @@
 #include "platform/window/message_box.h"
 #include "platform/window/modal_dialog.h"
 #include "platform/window/runtime_error.h"
+#include "platform/window/save_dialog.h"
 
 using namespace platform;
 
@@ -116,6 +117,17 @@ TEST(BmpFile, DecodesTopDownAndRejectsBadFiles) {
     EXPECT_TRUE(LoadBmpFile(file, bytes.size()) == s);
     EXPECT_THROW(LoadBmpFile(file, bytes.size() - 1), RuntimeError);
     EXPECT_THROW(LoadBmpFile(dir.path().toStdString()), RuntimeError);
+}
+
+TEST(SaveDialog, TheFileTypesExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"テキスト文書(*.txt)", "txt"},
+        {"すべてのファイル(*.*)", ""},
+        {"ビットマップ ファイル(*.BMP,*.DIB)", "bmp"},
+        {"ＪＰＥＧ     ファイル(*.JPG,*.JPEG)", "jpg"},
+        {"no patterns", ""},
+    };
+    for (const auto& [caption, ext] : cases) EXPECT_EQ(FileTypeExtension(caption), ext) << caption;
 }
 
 TEST(Surface, BlitsClipAtEveryEdge) {

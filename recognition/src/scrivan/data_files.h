@@ -33,9 +33,9 @@ std::optional<std::string> NativeDataPath(std::string_view baseSjis, std::string
 int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, std::vector<uint8_t>& bytes);
 int ReadDataFile(std::string_view baseSjis, std::string_view relSjis, platform::Table<uint8_t>& bytes);
 
-// Writes (replacing) or appends a file, creating missing folders; false on
-// any failure. For the tools and test fixtures that build data trees.
+// Writes a file whole (replacing an old one only once the new bytes are on
+// disk), creating missing folders; false on any failure, the old file then
+// as it was. For the tools and test fixtures that build data trees.
 bool WriteDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes);
-bool AppendDataFile(std::string_view baseSjis, std::string_view relSjis, std::span<const uint8_t> bytes);
 
 }  // namespace scrivan

@@ -1,6 +1,7 @@
 // Changes to data files that can be taken back: learning appends to several
 // files and rewrites one record, and undoes what it wrote when a later step
-// fails, so that a failed call leaves the files as they were.
+// fails (a write, the flush to disk or the close), so that a failed call
+// leaves the files as they were.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +29,18 @@ public:
     bool WriteAt(int64_t offset, std::span<const uint8_t> bytes);
     // Ends the file at `size` when it is longer.
     bool CutAt(int64_t size);
-    // Puts the file back as it was at Open (removes a file Open created).
+    // Flushes the changes to disk and closes the file; false when either
+    // fails. Undo still takes the changes back afterwards.
+    bool Commit();
+    // Puts the file back as it was at Open (removes a file Open created) and
+    // closes it.
     void Undo();
+    // Closes the file; its changes stay as they are.
     void Close();
 
 private:
+    void Forget();
+
     int fd_ = -1;
     std::string path_;
     bool created_ = false;

@@ -19,6 +19,7 @@ std::vector<std::uint8_t> EncodeBmp(const Surface& s);
 Surface DecodeBmp(const std::uint8_t* data, std::size_t size);
 
 // File forms of the above (UTF-8 paths); both throw RuntimeError on failure.
+// The save replaces a file whole or not at all.
 // The load reads a regular file only, and only one of at most `maxBytes`
 // bytes: a larger file is refused unread.
 void SaveBmpFile(const Surface& s, const std::string& path);

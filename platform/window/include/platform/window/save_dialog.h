@@ -16,14 +16,26 @@ struct SaveFileRequest {
     // separated by commas: "ビットマップ ファイル(*.BMP,*.DIB)". The first is
     // preselected.
     std::vector<std::string> fileTypes;
-    // The path offered (UTF-8): its folder the start folder (the current
-    // folder when it has none), its name the offered file name unless it is
-    // a wildcard pattern such as "*.*".
+    // The path offered (UTF-8): its folder the start folder (see
+    // SaveDialogStartFolder), its name the offered file name unless it is a
+    // wildcard pattern such as "*.*".
     std::string initialPath;
 };
 
-// Shows a modal save dialog owned by `owner`, which asks before an existing
-// file is replaced. The chosen path on disk, or nullopt when cancelled.
+// The folder a save dialog opens in for `initialPath`: its folder, or the
+// user's home folder when it names none, names one that does not exist, or
+// one under /proc, /sys or /dev (whose files the dialog would hang reading).
+std::string SaveDialogStartFolder(const std::string& initialPath);
+
+// The extension that the file type `caption` adds to a name typed without
+// one: its first pattern's, in lower case ("テキスト文書(*.txt)" gives "txt");
+// none for "(*.*)".
+std::string FileTypeExtension(const std::string& caption);
+
+// Shows a modal save dialog owned by `owner`, which adds the chosen file
+// type's extension to a name typed without one and asks before an existing
+// file is replaced. It tells the files' types by their names, never by
+// reading them (a read of /proc/kmsg would never return). The chosen path on disk, or nullopt when cancelled.
 std::optional<std::string> ShowSaveFileDialog(const Window& owner, const SaveFileRequest& request);
 
 // Replaces the dialog by a function, for tests and headless runs; an empty
