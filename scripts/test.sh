@@ -7,6 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 bash "$root/scripts/setup.sh"
+# Qt's file dialogs remember their last folder in the user's settings: the
+# tests keep theirs apart, so that no run depends on, or changes, the user's.
+export XDG_CONFIG_HOME="$root/build/test-config"
+mkdir -p "$XDG_CONFIG_HOME"
 
 bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
