@@ -265,9 +265,10 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
         bool start = pieces.empty() || pieces.back().band != band;
         if (!start) {
             const Piece& p = pieces.back();
-            const long long back = static_cast<long long>(p.xMax) - s.xMax;
-            start = p.strokes > 1 &&
-                    back > std::max<long long>(Scaled(2.5, c), (static_cast<long long>(p.xMax) - p.xMin) / 2);
+            const double back = p.xMax - MiddleX(s);
+            const double width = static_cast<double>(p.xMax) - p.xMin;
+            start = p.strokes > 1 && width >= 3.0 * c && back > std::max(2.5 * c, width / 2) &&
+                    std::abs(MiddleY(s) - p.middle.At(MiddleX(s), c)) >= c;
         }
         if (start) pieces.push_back(Piece {band, s.xMin, s.xMax, 0, i, {}});
         Piece& p = pieces.back();
