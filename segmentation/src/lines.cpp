@@ -279,6 +279,27 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
         pieceOf[static_cast<std::size_t>(i)] = static_cast<int>(pieces.size()) - 1;
     }
 
+    // A piece of a stroke or two after which the writing goes on at once
+    // beside it in the band below, and which the writing reached from that
+    // band or from far to the right (a first stroke raised close to the line
+    // above), is of the piece written next.
+    std::vector<int> withNext(pieces.size(), -1);
+    for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
+        const Piece& p = pieces[k];
+        const Piece& q = pieces[k + 1];
+        if (p.strokes > 2 || p.first == 0 || q.band != p.band + 1) continue;
+        const StrokeBox& last = strokes[static_cast<std::size_t>(p.first + p.strokes - 1)];
+        const StrokeBox& next = strokes[static_cast<std::size_t>(q.first)];
+        if (std::abs(MiddleX(next) - MiddleX(last)) >= c) continue;
+        const bool leftBehind = bandOf[static_cast<std::size_t>(p.first - 1)] == q.band ||
+                                std::abs(MiddleX(strokes[static_cast<std::size_t>(p.first - 1)]) -
+                                         MiddleX(strokes[static_cast<std::size_t>(p.first)])) > 2.5 * c;
+        if (leftBehind) withNext[k] = static_cast<int>(k) + 1;
+    }
+    for (std::size_t k = pieces.size(); k-- > 0;)
+        if (withNext[k] >= 0 && withNext[static_cast<std::size_t>(withNext[k])] >= 0)
+            withNext[k] = withNext[static_cast<std::size_t>(withNext[k])];
+
     // The pieces of each band at one height are a line: the largest first;
     // one further than c from every line begins a line (one of a stroke or
     // two, a mark written later, only further than 1.4 c), another joins
@@ -286,7 +307,8 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
     const int bandCount = *std::max_element(bandOf.begin(), bandOf.end()) + 1;
     std::vector<std::vector<int>> piecesOfBand(static_cast<std::size_t>(bandCount));
     for (int k = 0; k < static_cast<int>(pieces.size()); ++k)
-        piecesOfBand[static_cast<std::size_t>(pieces[static_cast<std::size_t>(k)].band)].push_back(k);
+        if (withNext[static_cast<std::size_t>(k)] < 0)
+            piecesOfBand[static_cast<std::size_t>(pieces[static_cast<std::size_t>(k)].band)].push_back(k);
     MiddleLine page;
     for (const StrokeBox& s : strokes) page.Add(s);
     const double pageX = page.MidX();
@@ -330,7 +352,11 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
         lines += static_cast<int>(groups.size());
     }
     std::vector<int> lineOf(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) lineOf[static_cast<std::size_t>(i)] = lineOfPiece[static_cast<std::size_t>(pieceOf[static_cast<std::size_t>(i)])];
+    for (int i = 0; i < n; ++i) {
+        const int k = pieceOf[static_cast<std::size_t>(i)];
+        const int w = withNext[static_cast<std::size_t>(k)];
+        lineOf[static_cast<std::size_t>(i)] = lineOfPiece[static_cast<std::size_t>(w >= 0 ? w : k)];
+    }
     return lineOf;
 }
 
