@@ -267,7 +267,7 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
             const Piece& p = pieces.back();
             const double back = p.xMax - MiddleX(s);
             const double width = static_cast<double>(p.xMax) - p.xMin;
-            start = p.strokes > 1 && width >= 3.0 * c && back > std::max(2.5 * c, width / 2) &&
+            start = p.strokes > 1 && width >= 2.0 * c && back > std::max(1.5 * c, width / 2) &&
                     std::abs(MiddleY(s) - p.middle.At(MiddleX(s), c)) >= c;
         }
         if (start) pieces.push_back(Piece {band, s.xMin, s.xMax, 0, i, {}});
@@ -312,7 +312,7 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
     MiddleLine page;
     for (const StrokeBox& s : strokes) page.Add(s);
     const double pageX = page.MidX();
-    const double near = c;
+    const double near = 1.5 * c;
 
     std::vector<int> lineOfPiece(pieces.size(), 0);
     int lines = 0;

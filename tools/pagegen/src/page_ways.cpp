@@ -47,6 +47,14 @@ void Move(Stroke& s, double dx, double dy) {
     }
 }
 
+// The stroke drawn out downwards by `dy`, its top kept.
+void Stretch(Stroke& s, double dy) {
+    int top = s.points.front().y, bottom = top;
+    for (const PenPoint& p : s.points) top = std::min<int>(top, p.y), bottom = std::max<int>(bottom, p.y);
+    const double scale = bottom > top ? (bottom - top + dy) / (bottom - top) : 1.0;
+    for (PenPoint& p : s.points) p.y = static_cast<std::int16_t>(std::lround(top + (p.y - top) * scale));
+}
+
 // The strokes for which `late` holds, taken out and put after the stroke
 // `after` of the rest (after all of them for -1).
 std::vector<Stroke> WrittenLater(std::vector<Stroke> strokes, const std::vector<bool>& late, long after) {
@@ -196,7 +204,8 @@ void ApplyWay(Page& page, Way way, const PageOptions& o) {
         }
         case Way::Droop:
         case Way::Raise: {
-            // 只 貝 具 県: the last stroke down; う え 六: the first stroke up.
+            // 只 貝 具 県: the last stroke drawn out down; う え 六: the first
+            // stroke moved up.
             const bool droop = way == Way::Droop;
             std::vector<bool> done(page.chars.size(), false);
             for (std::size_t j = 0; j < strokes.size(); ++j) {
@@ -206,7 +215,10 @@ void ApplyWay(Page& page, Way way, const PageOptions& o) {
                                           : (ch == "う" || ch == "え" || ch == "六");
                 if (!target || done[strokes[i].ch]) continue;
                 done[strokes[i].ch] = true;
-                Move(strokes[i], 0, (droop ? 0.22 : -0.22) * o.cell);
+                if (droop)
+                    Stretch(strokes[i], 0.16 * o.cell);
+                else
+                    Move(strokes[i], 0, -0.22 * o.cell);
             }
             break;
         }

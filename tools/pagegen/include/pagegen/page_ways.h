@@ -21,7 +21,7 @@ enum class Way {
     HeadingLast,  // line 1 written after all the others, as a heading added above
     Close,        // each line 0.8 of a character below the last
     Slant,        // the second line はい, the page slanted 3 degrees
-    Droop,        // 只 貝 具 県 in every line, their last stroke hanging down close to the next line
+    Droop,        // 只 貝 具 県 in every line, their last stroke drawn out down close to the next line
     Raise,        // う え 六 in every line, their first stroke raised close to the line above
 };
 
