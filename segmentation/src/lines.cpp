@@ -267,7 +267,7 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
             const Piece& p = pieces.back();
             const double back = p.xMax - MiddleX(s);
             const double width = static_cast<double>(p.xMax) - p.xMin;
-            start = p.strokes > 1 && width >= 2.0 * c && back > std::max(1.5 * c, width / 2) &&
+            start = p.strokes > 1 && width >= 2.0 * c && back > std::max(1.2 * c, width / 2) &&
                     std::abs(MiddleY(s) - p.middle.At(MiddleX(s), c)) >= c;
         }
         if (start) pieces.push_back(Piece {band, s.xMin, s.xMax, 0, i, {}});
