@@ -301,9 +301,9 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
             withNext[k] = withNext[static_cast<std::size_t>(withNext[k])];
 
     // The pieces of each band at one height are a line: the largest first;
-    // one further than c from every line begins a line (one of a stroke or
-    // two, a mark written later, only further than 1.4 c), another joins
-    // the nearest.
+    // one further than 1.25 c from every line begins a line (one of a
+    // stroke or two, a mark written later, only further than 1.75 c),
+    // another joins the nearest.
     const int bandCount = *std::max_element(bandOf.begin(), bandOf.end()) + 1;
     std::vector<std::vector<int>> piecesOfBand(static_cast<std::size_t>(bandCount));
     for (int k = 0; k < static_cast<int>(pieces.size()); ++k)
@@ -312,7 +312,7 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
     MiddleLine page;
     for (const StrokeBox& s : strokes) page.Add(s);
     const double pageX = page.MidX();
-    const double near = 1.5 * c;
+    const double near = 1.25 * c;
 
     std::vector<int> lineOfPiece(pieces.size(), 0);
     int lines = 0;

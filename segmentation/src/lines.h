@@ -26,13 +26,17 @@ struct StrokeBox {
 //   which its union is at most 1.5 lines high (the strokes of ニ, こ, 三 or
 //   字 that stand apart), the one it was written with where the writing
 //   tells, else the nearer.
-// - Within a band, the writing is cut where the pen returns: a stroke far
-//   back to the left of the ink written since the last return (by more
-//   than 2.5 c and than half that ink's width, after two strokes or more). The pieces at one height (their strokes' middles
-//   within c along the line's slant, 1.4 c for a piece of one or two
-//   strokes) are one line. So close or slanted lines whose ink touches stay
-//   apart, and a stroke reaching into the next line's height stays in its
-//   own.
+// - Within a band, the writing is cut where the pen returns: a stroke whose
+//   middle lies far back to the left of the ink written since the last
+//   return (by more than 1.2 c and than half that ink's width, ink of two
+//   strokes or more and at least 2 c wide), at a height at least c away
+//   from that ink's middle line. The pieces at one height (their strokes'
+//   middles within 1.25 c of a line's middle line along its slant, 1.75 c
+//   for a piece of one or two strokes) are one line. So close or slanted
+//   lines whose ink touches stay apart, and a stroke reaching into the next
+//   line's height stays in its own. A piece of a stroke or two after which
+//   the writing goes on at once beside it in the band below (a first stroke
+//   raised close to the line above) is of that line.
 std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c);
 
 class PageLines {
