@@ -92,6 +92,22 @@ TEST_F(ShortLines, EveryLineComesBackAsItsOwnRow) {
     for (const ShortPage& p : pages) EXPECT_EQ(Read(p), p.rows) << p.name;
 }
 
+TEST_F(ShortLines, ADoubleSpacedPageKeepsItsEmptyRows) {
+    // Three long lines, characters about 36 high, 120 apart.
+    pagegen::PageOptions options;
+    options.cell = 46;
+    pagegen::Page page = pagegen::LayOutPage({"今日はよい天気です", "わたしはガラスを", "山の上から見た"}, corpus_, options);
+    for (const auto& c : page.chars)
+        for (size_t i = c.firstRecord; i < c.endRecord; ++i)
+            page.points[i].y = static_cast<std::int16_t>(page.points[i].y + (120 - 48) * c.line);
+    std::vector<char> out(SORVAN_TEXT_CAPACITY, 0);
+    int perLine = 0, lines = 0;
+    ASSERT_GT(Sorvan_Exe(static_cast<int>(page.points.size()), page.points.data(), &perLine, &lines, out.data()), 0);
+    const std::vector<std::string> rows = Rows(out, perLine, lines);
+    ASSERT_EQ(rows.size(), 7u);
+    for (size_t r : {1u, 2u, 4u, 5u}) EXPECT_EQ(rows[r], "") << r;
+}
+
 TEST_F(ShortLines, EveryWayOfWritingTheLinesComesBackLineByLine) {
     struct Way {
         pagegen::Way way;
