@@ -84,13 +84,16 @@ void PlaceHorizontal(Placement& pl, const Box& b, const Box& e, const Box& p, co
                      const CharGrid& grid) {
     const int d = in.stats.markSize;
     // Where the page's lines are known, they alone decide where a row
-    // begins; a character of the same line stays on its row.
+    // begins: a character of the same line stays on its row (one far back
+    // to the left takes its column as a line's first character does).
     if (!in.lines && b.width > d && b.height > d && (b.yMax < p.yMin || b.yMin > p.yMax)) {
         PlaceNewLine(pl, b, e, p, in, grid);  // a big character beside no part of the previous one
         return;
     }
-    if (!in.lines && static_cast<long long>(p.xMin) - b.xMax > 2LL * in.pitchX) {
+    if (static_cast<long long>(p.xMin) - b.xMax > 2LL * in.pitchX) {
+        const int row = pl.row;
         PlaceNewLine(pl, b, e, p, in, grid);  // far back to the left
+        if (in.lines) pl.row = row;           // on its own line's row
         return;
     }
     pl.col = ClampCol(pl.col + (b.xMin - p.xMax) / in.pitchX + 1, grid);
