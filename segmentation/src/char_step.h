@@ -63,9 +63,11 @@ struct PageExtras {
 // The page being cut into characters.
 class CharStep {
 public:
+    // `lines`: the lines of `points` when they are known already (found
+    // from these points otherwise).
     CharStep(const PointList& points, const PageStats& stats, Recognizer& recognizer, const Policy& policy,
-             const PageExtras& extras = {})
-        : points_(points), stats_(stats), policy_(policy), lines_(points, stats.midSize),
+             const PageExtras& extras = {}, const PageLines* lines = nullptr)
+        : points_(points), stats_(stats), policy_(policy), lines_(lines ? *lines : PageLines(points, stats.midSize)),
           reader_(points, recognizer, policy), extras_(extras) {
         if (policy.candidateArrays == CandidateArrays::SharedForRun) reader_.ShareCandidates(extras.candidates);
     }

@@ -62,6 +62,20 @@ void PlaceNewLine(Placement& pl, const Box& b, const Box& e, const Box& p, const
     pl.lineStart = e;
 }
 
+// The rows from the line being left down to the line of `b`, its first
+// character. After a line of four characters or more, as far as the row
+// pitches of paper between the first character of that line and `b` say
+// (a page written double-spaced keeps its empty rows), and at least one; a
+// shorter line (too short to tell its characters' height from the lines'
+// distance) by the page's line pitch. Either way a line left empty leaves
+// an empty row.
+int RowsDown(const Placement& pl, const Box& b, const LayoutInput& in, int from, int to, int charsOfFrom) {
+    const long long byLines = std::max(1, in.lines->RowStep(from, to));
+    if (charsOfFrom < 4) return static_cast<int>(byLines);
+    const long long byPitch = (static_cast<long long>(b.yMin) - pl.lineStart.yMax) / in.pitchY + 1;
+    return static_cast<int>(std::min(std::max(byPitch, byLines), 1LL << 20));
+}
+
 }  // namespace
 
 std::uint16_t CharGrid::at(int col, int row) const {
@@ -109,12 +123,17 @@ void PlaceFirst(Placement& pl, const Box& b, const Box& e, const LayoutInput& in
 void PlaceHorizontal(Placement& pl, const Box& b, const Box& e, const Box& p, const LayoutInput& in,
                      const CharGrid& grid) {
     const int d = in.stats.markSize;
-    if (b.width > d && b.height > d && (b.yMax < p.yMin || b.yMin > p.yMax)) {
+    // Where the page's lines are known, they alone decide where a row
+    // begins: a character of the same line stays on its row (one far back
+    // to the left takes its column as a line's first character does).
+    if (!in.lines && b.width > d && b.height > d && (b.yMax < p.yMin || b.yMin > p.yMax)) {
         PlaceNewLine(pl, b, e, p, in, grid);  // a big character beside no part of the previous one
         return;
     }
     if (static_cast<long long>(p.xMin) - b.xMax > 2LL * in.pitchX) {
+        const int row = pl.row;
         PlaceNewLine(pl, b, e, p, in, grid);  // far back to the left
+        if (in.lines) pl.row = row;           // on its own line's row
         return;
     }
     pl.col = ClampCol(pl.col + ColumnStep(b, p, in), grid);
@@ -125,6 +144,10 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
     Placement pl;
     Box previous;
     int prevRow = 0;
+    std::vector<int> charsOfLine(static_cast<std::size_t>(in.lines ? in.lines->count() : 0), 0);
+    if (in.lines)
+        for (const CharRecord& r : in.records)
+            if (r.line >= 0 && r.line < in.lines->count()) ++charsOfLine[static_cast<std::size_t>(r.line)];
 
     for (std::size_t i = 0; i < in.records.size(); ++i) {
         const CharRecord& r = in.records[i];
@@ -132,9 +155,11 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
                                                    in.stats.midSize, policy.storeRounding);
         if (i == 0)
             PlaceFirst(pl, boxes.own, boxes.effective, in, grid);
-        else if (r.line != in.records[i - 1].line)  // the page's next line (or another)
+        else if (r.line != in.records[i - 1].line)  // the page's next line
             PlaceNewLine(pl, boxes.own, boxes.effective, previous, in, grid,
-                         in.lines ? in.lines->RowStep(in.records[i - 1].line, r.line) : 0);
+                         in.lines ? RowsDown(pl, boxes.own, in, in.records[i - 1].line, r.line,
+                                             charsOfLine[static_cast<std::size_t>(in.records[i - 1].line)])
+                                  : 0);
         else
             PlaceHorizontal(pl, boxes.own, boxes.effective, previous, in, grid);
         previous = boxes.effective;

@@ -27,10 +27,14 @@ int SegmentToGrid(int nPoints, const PenPoint* points, Recognizer& recognizer, c
     std::vector<PenPoint> copy;
     const int r = policy.repairInput ? NormalizeStrokes(nPoints, points, copy) : TakeWholeStrokes(nPoints, points, copy);
     if (r < 1) return r;
-    const PointList pts(copy);
-    const PageStats stats = MeasurePage(pts, policy);
+    const PageStats stats = MeasurePage(PointList(copy), policy);
+    // The characters are cut from the strokes in reading order: line by
+    // line, each stroke among the strokes of its line where it lies.
+    PageLines lines {PointList(copy), stats.midSize};
+    const std::vector<PenPoint> read = lines.ReadingOrder(PointList(copy));
+    const PointList pts(read);
 
-    CharStep step(pts, stats, recognizer, policy, extras);
+    CharStep step(pts, stats, recognizer, policy, extras, &lines);
     step.records().reserve(static_cast<std::size_t>(stats.strokeCount));
     for (int first = 0; first < pts.size();) first = step.Next(first);
 

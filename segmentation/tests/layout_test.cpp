@@ -237,6 +237,48 @@ TEST(CharGrid, FreeColumnOfARowWrittenOverAndOver) {
     EXPECT_EQ(grid.FreeColumn(3, 3), 8);
 }
 
+TEST(LayoutChars, RowsBetweenLinesByTheRowPitch) {
+    // Three lines of four characters 36 high, 50 apart along the line:
+    // written 120 apart (double-spaced), two blank rows between lines;
+    // written 55 apart, none, also where the lines come in from the bottom
+    // up. Lines of one character 120 apart, too short to tell, are a row
+    // apart.
+    struct Case {
+        const char* name;
+        std::vector<int> tops;  // in writing order
+        int chars;              // a line
+        std::vector<int> rows;  // of the lines, top to bottom
+    };
+    const Case cases[] = {
+        {"double-spaced", {0, 120, 240}, 4, {0, 3, 6}},
+        {"single-spaced", {0, 55, 110}, 4, {0, 1, 2}},
+        {"single-spaced, bottom up", {110, 55, 0}, 4, {0, 1, 2}},
+        {"double-spaced lines of one character", {0, 120, 240}, 1, {0, 1, 2}},
+    };
+    for (const Case& k : cases) {
+        test::PageBuilder b;
+        for (int top : k.tops)
+            for (int col = 0; col < k.chars; ++col)
+                b.Line(50 * col, top, 50 * col + 36, top + 36).Line(50 * col + 36, top, 50 * col, top + 36);
+        const PointList written(b.points);
+        const PageStats stats = MeasurePage(written);
+        PageLines lines(written, stats.midSize);
+        const std::vector<PenPoint> read = lines.ReadingOrder(written);
+        const PointList pts(read);
+        std::vector<CharRecord> recs;
+        for (int i = 0; i < 3 * k.chars; ++i) {
+            const int top = static_cast<int>(read[static_cast<std::size_t>(8 * i)].y);
+            recs.push_back({8 * i, 8 * i + 8, top, top + 36, static_cast<std::uint16_t>(0x824F + i / k.chars), 0,
+                            lines.LineOf(8 * i)});
+        }
+        CharGrid grid(30, 30);
+        LayoutChars(LayoutInput {pts, stats, recs, 37, 37, &lines}, Policy {}, grid);
+        for (int l = 0; l < 3; ++l)
+            EXPECT_EQ(grid.at(0, k.rows[static_cast<std::size_t>(l)]), 0x824F + l) << k.name << " line " << l;
+        EXPECT_EQ(grid.maxRow - grid.minRow + 1, k.rows.back() + 1) << k.name;
+    }
+}
+
 TEST(CellCode, CodesWithAZeroByteReadAsBlank) {
     EXPECT_EQ(CellCode(0x4100), cd::Blank);
     EXPECT_EQ(CellCode(0x0041), cd::Blank);

@@ -2,7 +2,7 @@
 //
 //   sorvan-pages [--set sentences|hard|kana] [--hand] [--pages N] [--lines N] [--chars N] [--seed N]
 //                [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]
-//                [--verbose] [--engine library|builtin] [--data FOLDER]
+//                [--verbose] [--engine library|builtin] [--data FOLDER] [--layout WAY]
 //
 // Writes N handwritten pages, runs each
 // through Sorvan_Exe of the libSorvan.so beside the program (on the data
@@ -33,6 +33,9 @@
 // Counted as right: the code itself, 牴 for ７ or ク, and (unless --strict)
 // what the segmentation returns by its rules whatever the writer does: 一
 // for ー, the large form of a small kana other than っ.
+// --layout WAY writes each page another way than line after line from the
+// top (pagegen::Way): a stroke written late, the lines in another order,
+// close or slanted lines, strokes reaching into the next line's height.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +52,7 @@
 #include "pagegen/kana_set.h"
 #include "pagegen/page_layout.h"
 #include "pagegen/page_score.h"
+#include "pagegen/page_ways.h"
 #include "pagegen/split_watch.h"
 #include "page.h"  // the segmentation core, for the traced second reading
 #include "platform/module_path.h"
@@ -60,7 +64,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: sorvan-pages [--set sentences|hard|kana] [--hand] [--pages N] [--lines N] [--chars N] [--seed N]\n"
                  "                    [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]\n"
-                 "                    [--verbose] [--engine library|builtin] [--data FOLDER]\n");
+                 "                    [--verbose] [--engine library|builtin] [--data FOLDER] [--layout WAY]\n"
+                 "WAY: plain late-dakuten late-kuten late-rest bottom-up heading-last close slant droop raise\n");
     return 2;
 }
 
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
     std::string corpusPath = PAGEGEN_CORPUS, archive = PAGEGEN_KANJIVG, saveDir, dataDir, engineName = "library";
     bool verbose = false, hand = false;
     auto reading = pagegen::Reading::ByDesign;
+    pagegen::Way way = pagegen::Way::Plain;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
@@ -158,6 +164,9 @@ int main(int argc, char** argv) {
         else if (a == "--hand") hand = true;
         else if (a == "--engine") engineName = value();
         else if (a == "--data") dataDir = value();
+        else if (a == "--layout") {
+            if (!pagegen::ParseWay(value(), &way)) return Usage();
+        }
         else return Usage();
     }
     if (set != "sentences" && set != "hard" && set != "kana") return Usage();
@@ -233,7 +242,10 @@ int main(int argc, char** argv) {
             pageLines = pagegen::PageLines(stream, next, lines, chars);
             next += pagegen::PageLinesLength(pageLines);
         }
-        const auto page = pagegen::LayOutPage(pageLines, corpus, options);
+        pageLines = pagegen::WayText(std::move(pageLines), way, options.seed);
+        pagegen::WayOptions(way, options);
+        auto page = pagegen::LayOutPage(pageLines, corpus, options);
+        pagegen::ApplyWay(page, way, options);
         for (const auto& problem : page.problems) std::fprintf(stderr, "sorvan-pages: page %d: %s\n", p + 1, problem.c_str());
         if (!saveDir.empty()) {
             const std::string stem = saveDir + "/page" + std::to_string(p + 1);
