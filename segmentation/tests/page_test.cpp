@@ -169,7 +169,9 @@ TEST(SegmentPage, HundredThousandPointsEndWithAResult) {
     pts.back().code = PenUp;
     ScriptedRecognizer rec;
     PageRun r = RunPage(pts, rec);
-    EXPECT_TRUE(r.status == status::TextTooLarge || r.status >= 1) << r.status;
+    // Strokes strewn over the whole page: a text, or a page refused whole
+    // (too large, or characters heaped on one line beyond its row).
+    EXPECT_TRUE(r.status == status::TextTooLarge || r.status == status::RowFull || r.status >= 1) << r.status;
 
     // One stroke of 100,000 points written in a small square.
     std::vector<PenPoint> scribble;
