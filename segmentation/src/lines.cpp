@@ -214,6 +214,23 @@ std::vector<int> BandOfEachStroke(const std::vector<StrokeBox>& strokes, int c) 
     return bandOf;
 }
 
+// Whether blank paper wider than `gap` parts strokes first .. end - 1 from
+// left to right somewhere: writing that goes back left after one character
+// alone, however wide (hasty kanji of many strokes are far larger than c),
+// is the rest of that character, not a new line.
+bool HasBlankColumn(const std::vector<StrokeBox>& strokes, int first, int end, int gap) {
+    std::vector<std::pair<int, int>> spans;
+    for (int i = first; i < end; ++i)
+        spans.push_back({strokes[static_cast<std::size_t>(i)].xMin, strokes[static_cast<std::size_t>(i)].xMax});
+    std::sort(spans.begin(), spans.end());
+    int reach = spans.front().second;
+    for (const auto& [xMin, xMax] : spans) {
+        if (xMin - reach > gap) return true;
+        reach = std::max(reach, xMax);
+    }
+    return false;
+}
+
 // The middle line of a set of strokes: their middles' mean height, along
 // the slant of their middles where they reach four characters or more
 // across (at most 1 in 10).
@@ -268,7 +285,8 @@ std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) {
             const double back = p.xMax - MiddleX(s);
             const double width = static_cast<double>(p.xMax) - p.xMin;
             start = p.strokes > 1 && width >= 2.0 * c && back > std::max(1.2 * c, width / 2) &&
-                    std::abs(MiddleY(s) - p.middle.At(MiddleX(s), c)) >= c;
+                    std::abs(MiddleY(s) - p.middle.At(MiddleX(s), c)) >= c &&
+                    HasBlankColumn(strokes, p.first, i, Scaled(0.3, c));
         }
         if (start) pieces.push_back(Piece {band, s.xMin, s.xMax, 0, i, {}});
         Piece& p = pieces.back();

@@ -86,6 +86,19 @@ TEST(FindLines, WhereAndWhenTheStrokesWereWritten) {
     for (const Case& k : cases) EXPECT_EQ(FindLines(k.strokes, 20), k.lines) << k.name;
 }
 
+TEST(FindLines, AKanjiFarLargerThanItsStrokesIsOneLine) {
+    // One character a line, 80 wide and 90 high where c = 20 (written in
+    // haste, of many small strokes): the lower part, written back to the
+    // left under the upper part and touching it, is not a line of its own.
+    std::vector<StrokeBox> strokes;
+    for (int top : {0, 130}) {
+        const StrokeBox parts[] = {{0, 0, 80, 6},    {0, 0, 6, 44},    {74, 0, 80, 44}, {30, 10, 50, 40},
+                                   {10, 42, 30, 70}, {0, 60, 80, 66}, {40, 50, 70, 90}};
+        for (StrokeBox b : parts) strokes.push_back({b.xMin, b.yMin + top, b.xMax, b.yMax + top});
+    }
+    EXPECT_EQ(FindLines(strokes, 20), (std::vector<int> {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1}));
+}
+
 TEST(PageLines, ReadingOrderPutsALateStrokeAmongItsLine) {
     // Line 1: two characters of one stroke; line 2: one; then a dot on the
     // first character of line 1.
