@@ -3,6 +3,7 @@
 #include "platform/file_replace.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -98,30 +99,30 @@ bool FileUpdate::CutAt(int64_t size) {
 
 bool FileUpdate::Commit() {
     if (fd_ < 0) return true;
-    const int error = platform::SyncAndClose(fd_);
-    fd_ = -1;
-    return error == 0;
+    // EINVAL: a file that knows no flush.
+    return ::fsync(fd_) == 0 || errno == EINVAL;
 }
 
 void FileUpdate::Undo() {
-    if (path_.empty()) return;
-    if (created_) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        ::unlink(path_.c_str());
+    if (fd_ < 0) {
         Forget();
         return;
     }
-    // A committed file is opened again to be put back.
-    if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ >= 0) {
-        for (auto it = overwritten_.rbegin(); it != overwritten_.rend(); ++it)
-            WriteAll(fd_, it->second.data(), it->second.size(), it->first);
-        // Nothing more can be done when these fail; the caller reports its own failure.
-        (void)::ftruncate(fd_, originalSize_);
-        (void)platform::SyncAndClose(fd_);
-        fd_ = -1;
+    if (created_) {
+        // Removed by name only while the name still holds this file.
+        struct stat mine {}, named {};
+        if (::fstat(fd_, &mine) == 0 && ::lstat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+            mine.st_ino == named.st_ino)
+            ::unlink(path_.c_str());
+        Close();
+        return;
     }
+    for (auto it = overwritten_.rbegin(); it != overwritten_.rend(); ++it)
+        WriteAll(fd_, it->second.data(), it->second.size(), it->first);
+    // Nothing more can be done when these fail; the caller reports its own failure.
+    (void)::ftruncate(fd_, originalSize_);
+    (void)platform::SyncAndClose(fd_);
+    fd_ = -1;
     Forget();
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "scrivan/file_update.h"
 #include "support/full_disk.h"
 
 namespace scrivan::testing {
@@ -409,6 +410,58 @@ TEST_F(FailedLearningTest, OnAFullDiskEveryFileKeepsItsBytes) {
     EXPECT_EQ(Learn(Cross(), Sjis(0x8F5C)), 1);
     EXPECT_EQ(CountsOf(2), (ClassCount{1, 1}));
     Scrivan_Library_Close();
+}
+
+std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// An undo after the flush works on the file the update opened, wherever
+// that file has gone: another writer's file that has taken its name
+// meanwhile keeps its bytes, and is not removed in place of a file that the
+// update made.
+TEST(FileUpdateTest, AnUndoAfterTheFlushLeavesAFileThatTookTheNameAlone) {
+    char pattern[] = "/tmp/file_update_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    const std::string path = folder + "/CPNO", moved = folder + "/CPNO.moved", other = folder + "/other";
+    const std::vector<uint8_t> theirs = Bytes("ANOTHER WRITER'S FILE");
+    ASSERT_TRUE(WriteBytes(path, Bytes("the learned file")));
+
+    FileUpdate update;
+    ASSERT_TRUE(update.Open(path, false));
+    ASSERT_TRUE(update.WriteAt(2, Bytes("23")));
+    ASSERT_TRUE(update.Append(Bytes(" and more")));
+    ASSERT_TRUE(update.Commit());
+    std::filesystem::rename(path, moved);
+    ASSERT_TRUE(WriteBytes(other, theirs));
+    std::filesystem::rename(other, path);
+    update.Undo();
+    EXPECT_EQ(ReadBytes(path), theirs);
+    EXPECT_EQ(ReadBytes(moved), Bytes("the learned file"));
+
+    const std::string made = folder + "/LBG2";
+    FileUpdate created;
+    ASSERT_TRUE(created.Open(made, true));
+    ASSERT_TRUE(created.Append(Bytes("new records")));
+    ASSERT_TRUE(created.Commit());
+    ASSERT_TRUE(WriteBytes(other, theirs));
+    std::filesystem::rename(other, made);
+    created.Undo();
+    EXPECT_EQ(ReadBytes(made), theirs);
+
+    // Left alone, an undo after the flush puts the file back, and removes
+    // the file it made.
+    FileUpdate again;
+    ASSERT_TRUE(again.Open(path, false));
+    ASSERT_TRUE(again.WriteAt(0, Bytes("XX")));
+    ASSERT_TRUE(again.Commit());
+    again.Undo();
+    EXPECT_EQ(ReadBytes(path), theirs);
+    const std::string fresh = folder + "/fresh";
+    ASSERT_TRUE(again.Open(fresh, true));
+    ASSERT_TRUE(again.Commit());
+    again.Undo();
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

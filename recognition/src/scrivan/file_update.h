@@ -1,7 +1,9 @@
 // Changes to data files that can be taken back: learning appends to several
 // files and rewrites one record, and undoes what it wrote when a later step
-// fails (a write, the flush to disk or the close), so that a failed call
-// leaves the files as they were.
+// fails (a write or the flush to disk), so that a failed call leaves the
+// files as they were. A file stays open until it is closed or undone, so
+// that an undo after the flush works on the file this update opened, never
+// on another file that has taken its name meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +31,11 @@ public:
     bool WriteAt(int64_t offset, std::span<const uint8_t> bytes);
     // Ends the file at `size` when it is longer.
     bool CutAt(int64_t size);
-    // Flushes the changes to disk and closes the file; false when either
-    // fails. Undo still takes the changes back afterwards.
+    // Flushes the changes to disk; false when that fails. The file stays
+    // open: Undo still takes the changes back afterwards.
     bool Commit();
-    // Puts the file back as it was at Open (removes a file Open created) and
-    // closes it.
+    // Puts the file back as it was at Open and closes it. A file that Open
+    // created is removed, unless its name has come to hold another file.
     void Undo();
     // Closes the file; its changes stay as they are.
     void Close();
