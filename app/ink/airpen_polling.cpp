@@ -143,9 +143,11 @@ bool PollAirpen(InkState& ink, InkEnv& env) {
     } else {
         CloseOpenStroke(ink);
     }
+    TakeBackUnstoredStrokes(ink, env);
     EnableCommandsAfterInput(ink, env);
     ink.committedPointCount = ink.penPointCount;
     ReportPageFull(ink);
+    ReportUnstoredStrokes(ink, env);
     return true;
 }
 

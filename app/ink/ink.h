@@ -90,6 +90,10 @@ void ReplayPageRecords(InkState& ink, InkEnv& env);
 void RedrawPage(InkState& ink, InkEnv& env);
 // View 16 pixels above and left of the page box.
 void PositionPageView(InkState& ink, InkEnv& env);
+// After an input whose strokes the work file refused (workFileError): the
+// page drawn again from the work file, so that what is shown is what is
+// stored, and FORM2 repainted; the error stays for ReportUnstoredStrokes.
+void TakeBackUnstoredStrokes(InkState& ink, InkEnv& env);
 // Live airpen input only: the work file into pageWords.
 void ReloadAirpenWords(InkState& ink);
 // The work file back into penPoints / screenPoints without drawing.

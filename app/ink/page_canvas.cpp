@@ -4,6 +4,7 @@
 
 #include "ink/errors.h"
 #include "ink/ink_line.h"
+#include "platform/file_replace.h"
 #include "platform/window/message_box.h"
 
 namespace inkmoor::ink {
@@ -66,6 +67,15 @@ void ReportPageFull(InkState& ink) {
     ink.pageFull = false;
     platform::ShowMessageBox({"ページの点が上限の 500001 点に達しました。\nこれより後の点は記録されません。",
                               "ページ一杯", platform::MsgButtons::Ok, platform::MsgIcon::Critical});
+}
+
+void ReportUnstoredStrokes(InkState& ink, InkEnv& env) {
+    if (ink.workFileError == 0) return;
+    const platform::WriteOutcome refused{ink.workFileError, false, false};
+    ink.workFileError = 0;
+    StopBox(env, "書き込みエラー",
+            "作業ファイルに書き込めなかったため、書いた画をページから消しました。\n" + platform::WriteFailureReason(refused) +
+                "\nそれまでに書いたページは残っています。空きを作ってから書き直して下さい。");
 }
 
 void SetViewPointer(InkEnv& env, ViewPointer p) {

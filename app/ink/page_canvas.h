@@ -44,6 +44,9 @@ bool RoomForRecords(InkState& ink, std::int32_t records);
 
 // Shows the "page full" box once after an input that ran out of room.
 void ReportPageFull(InkState& ink);
+// Shows once, after an input, that the work file refused strokes (a full
+// disk) and that they were taken off the page.
+void ReportUnstoredStrokes(InkState& ink, InkEnv& env);
 
 // Sets FORM2's pointer to the normal arrow, the size-all arrow or the wait cursor.
 enum class ViewPointer { Arrow, SizeAll, Wait };

@@ -14,26 +14,35 @@ std::int16_t ScaledWord(float scale, std::int16_t w) {
     return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
 }
 
-}  // namespace
-
-void ClearInputCanvas(InkState& ink, InkEnv& env) {
+// The page canvas without ink: the page sample stretched over it.
+void PaintBlankCanvas(const InkState& ink, InkEnv& env) {
     platform::Surface& canvas = PageCanvas(env);
     const platform::Surface& sample = env.bitmaps[kBitmapPageSample];
     if (sample.Empty())
         canvas.Clear();
     else
         canvas.StretchBlit(sample, 0, 0, sample.Width(), sample.Height(), 0, 0, ink.canvasWidth, ink.canvasHeight);
+}
+
+void ResetPageBox(InkState& ink) {
+    ink.pageMinX = ink.pageMinY = kEmptyBox;
+    ink.pageMaxX = ink.pageMaxY = -kEmptyBox;
+}
+
+}  // namespace
+
+void ClearInputCanvas(InkState& ink, InkEnv& env) {
+    PaintBlankCanvas(ink, env);
     env.form2.Cls();
     ink.viewScrollX = ink.viewScrollY = -8;
-    env.form2.Canvas().Blit(canvas, ink.viewScrollX, ink.viewScrollY, ink.viewClientWidth, ink.viewClientHeight, 0,
+    env.form2.Canvas().Blit(PageCanvas(env), ink.viewScrollX, ink.viewScrollY, ink.viewClientWidth, ink.viewClientHeight, 0,
                             kToolStripHeight);
     ink.penPointCount = 0;
     ink.strokeOpen = false;
     ink.workFile.Recreate();
     NextTabletPageName(ink, env);
     NextAirpenTabletPageName(ink, env);
-    ink.pageMinX = ink.pageMinY = kEmptyBox;
-    ink.pageMaxX = ink.pageMaxY = -kEmptyBox;
+    ResetPageBox(ink);
 }
 
 void ClearPageCanvas(InkState& ink, InkEnv& env) {
@@ -68,9 +77,34 @@ void RedrawPage(InkState& ink, InkEnv& env) {
         ink.strokeOpen = false;
     }
     CloseOpenStroke(ink);
+    TakeBackUnstoredStrokes(ink, env);
     ink.committedPointCount = ink.penPointCount;
     PositionPageView(ink, env);
     ReportPageFull(ink);
+    ReportUnstoredStrokes(ink, env);
+}
+
+void TakeBackUnstoredStrokes(InkState& ink, InkEnv& env) {
+    if (ink.workFileError == 0) return;
+    // The words as the stroke buffer received them: the same drawing again.
+    const std::vector<std::int16_t> words = ink.workFile.ReadWords(kPointCapacity);
+    const std::size_t end = words.size() / 3 * 3;
+    PaintBlankCanvas(ink, env);
+    ink.penPointCount = 0;
+    ink.strokeOpen = false;
+    ResetPageBox(ink);
+    ink.redrawingWorkFile = true;
+    for (std::size_t i = 0; i < end; i += 3) {
+        ink.curCode = words[i];
+        ink.curX = words[i + 1];
+        ink.curY = words[i + 2];
+        ink.nextCode = i + 3 < end ? words[i + 3] : 0;
+        AppendStrokePoint(ink, env);
+    }
+    CloseOpenStroke(ink);
+    ink.redrawingWorkFile = false;
+    ink.committedPointCount = ink.penPointCount;
+    RepaintPageView(ink, env);
 }
 
 void PositionPageView(InkState& ink, InkEnv& env) {

@@ -64,6 +64,7 @@ struct InkState {
     std::int32_t savedPointCount = 0;  // tablet capture: index of the stroke's PenDown
 
     // The stroke being built.
+    std::int32_t strokeStart = 0;  // penPointCount at its PenDown
     std::int16_t strokePointCount = 0;
     // The stroke as received (before rotation), (code, x, y) triplets from its
     // PenDown; as long as the page allows (the page, not the stroke, is bounded).
@@ -76,6 +77,11 @@ struct InkState {
     std::int16_t nextCode = 0;
     bool strokeOpen = false;  // a PenDown was stored and its stroke is not closed yet
     bool pageFull = false;    // a point was refused because the buffer is full (reported once per input)
+    // A stroke that the work file refused (its errno), taken off the page
+    // again; reported once per input. No later stroke of the same input is
+    // written, so that the file holds the page up to that stroke.
+    int workFileError = 0;
+    bool redrawingWorkFile = false;  // the page drawn again from the work file: nothing is written
 
     // Registers through which one point is handed to the buffer, rotation and scaling.
     std::int16_t curCode = 0, curX = 0, curY = 0;

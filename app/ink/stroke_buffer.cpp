@@ -22,6 +22,19 @@ void StoreRecord(InkState& ink, std::int16_t code) {
     StoreScreenPoint(ink);
 }
 
+// Appends the received words of the stroke to the work file. A stroke that
+// the file refuses (a full disk) is taken out of the buffer again, back to
+// its PenDown; its ink stays on the canvas until the input's end redraws the
+// page from the file (TakeBackUnstoredStrokes).
+bool StoreStroke(InkState& ink) {
+    if (ink.redrawingWorkFile) return true;
+    if (ink.workFileError == 0)
+        ink.workFileError = ink.workFile.AppendWords(ink.inputWords.data(), ink.inputWords.size());
+    if (ink.workFileError == 0) return true;
+    ink.penPointCount = ink.strokeStart;
+    return false;
+}
+
 // Appends a stroke closed without a PenUp of its own to the work file: its
 // received words, every move kept, and a PenUp that repeats its last point,
 // as a PenUp closes a stroke. A replay of the work file (which takes a
@@ -32,7 +45,7 @@ void WriteClosedStroke(InkState& ink) {
     const std::int16_t lastX = ink.inputWords[n - 2], lastY = ink.inputWords[n - 1];
     ink.inputWords.insert(ink.inputWords.end(), {kPenUp, lastX, lastY});
     ink.inputWordCount = static_cast<std::int32_t>(ink.inputWords.size());
-    ink.workFile.AppendWords(ink.inputWords.data(), ink.inputWords.size());
+    StoreStroke(ink);
 }
 
 void RemoveLast(InkState& ink, std::int32_t n) { ink.penPointCount = std::max(0, ink.penPointCount - n); }
@@ -61,6 +74,7 @@ void PenDown(InkState& ink) {
     if (!RoomForRecords(ink, 3)) return;
     ink.inputWords.assign({kPenDown, rx, ry});
     ink.inputWordCount = 3;
+    ink.strokeStart = ink.penPointCount;
     StoreRecord(ink, kPenDown);
     ink.lastPointX = rx;
     ink.lastPointY = ry;
@@ -119,7 +133,7 @@ void PenUp(InkState& ink, InkEnv& env) {
     ink.curY = ink.lastRawY;
     ink.inputWords.insert(ink.inputWords.end(), {kPenUp, ink.lastRawX, ink.lastRawY});
     ink.inputWordCount = static_cast<std::int32_t>(ink.inputWords.size());
-    ink.workFile.AppendWords(ink.inputWords.data(), ink.inputWords.size());
+    if (!StoreStroke(ink)) return;
     StoreRecord(ink, kPenUp);  // room was kept by the PenMove
     ++ink.penPointCount;
     DrawStrokeSegment(ink, env, ink.lastDrawnX, ink.lastDrawnY, ink.scaledX, ink.scaledY, IsLiveKind(ink.dataKind));

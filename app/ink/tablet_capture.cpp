@@ -29,6 +29,8 @@ void SetCode(InkState& ink, std::int16_t code) {
 
 void CaptureTabletStroke(InkState& ink, InkEnv& env) {
     auto report = env.runtime.Report(env.form2);
+    // The page as it was, put back when the work file refuses the stroke.
+    const platform::Surface before = PageCanvas(env);
     ReadPointerStart(ink, report);
     ink.savedPointCount = ink.penPointCount;
     ink.dragState = 2;
@@ -67,12 +69,24 @@ void CaptureTabletStroke(InkState& ink, InkEnv& env) {
     for (std::int32_t i = ink.savedPointCount; i < ink.penPointCount; ++i) {
         const PenPoint& p = ink.penPoints[i];
         words.insert(words.end(), {p.code, p.x, p.y});
+    }
+    ink.workFileError = ink.workFile.AppendWords(words.data(), words.size());
+    if (ink.workFileError != 0) {
+        // Not stored, so not shown: the page stays as it was before the stroke.
+        ink.penPointCount = ink.savedPointCount;
+        PageCanvas(env) = before;
+        RepaintPageView(ink, env);
+        ReportPageFull(ink);
+        ReportUnstoredStrokes(ink, env);
+        return;
+    }
+    for (std::int32_t i = ink.savedPointCount; i < ink.penPointCount; ++i) {
+        const PenPoint& p = ink.penPoints[i];
         ink.pageMinX = std::min<std::int32_t>(ink.pageMinX, p.x);
         ink.pageMinY = std::min<std::int32_t>(ink.pageMinY, p.y);
         ink.pageMaxX = std::max<std::int32_t>(ink.pageMaxX, p.x);
         ink.pageMaxY = std::max<std::int32_t>(ink.pageMaxY, p.y);
     }
-    ink.workFile.AppendWords(words.data(), words.size());
     ink.committedPointCount = ink.penPointCount;
     ReportPageFull(ink);
 }

@@ -55,8 +55,8 @@ std::int64_t WorkFile::Size() const {
     return st.st_size;
 }
 
-void WorkFile::AppendWords(const std::int16_t* words, std::size_t count) {
-    if (fd_ < 0) FileError(path_ + ": the work file is not open");
+int WorkFile::AppendWords(const std::int16_t* words, std::size_t count) {
+    if (fd_ < 0) return EBADF;
     std::string bytes(count * 2, '\0');
     for (std::size_t i = 0; i < count; ++i) {
         const auto v = static_cast<std::uint16_t>(words[i]);
@@ -64,8 +64,8 @@ void WorkFile::AppendWords(const std::int16_t* words, std::size_t count) {
         bytes[2 * i + 1] = static_cast<char>(v >> 8);
     }
     // Always at the end, wherever a reload left the position.
-    off_t at = ::lseek(fd_, 0, SEEK_END);
-    if (at < 0) Fail(path_, "cannot position the work file");
+    const off_t at = ::lseek(fd_, 0, SEEK_END);
+    if (at < 0) return errno;
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
@@ -75,11 +75,11 @@ void WorkFile::AppendWords(const std::int16_t* words, std::size_t count) {
             if (::ftruncate(fd_, at) != 0) {
                 // The write's own failure is the one reported.
             }
-            errno = error;
-            Fail(path_, "cannot write the work file");
+            return error;
         }
         done += static_cast<std::size_t>(n);
     }
+    return 0;
 }
 
 std::vector<std::int16_t> WorkFile::ReadWords(std::size_t maxRecords) const {

@@ -41,9 +41,10 @@ public:
 
     // Length in bytes (0 when not open).
     std::int64_t Size() const;
-    // Appends the words as little-endian int16 at the end of the file.
-    // Throws platform::RuntimeError when the write fails.
-    void AppendWords(const std::int16_t* words, std::size_t count);
+    // Appends the words as little-endian int16 at the end of the file: 0,
+    // or the errno of the write that failed (a full disk), the file then as
+    // it was before the call (no part of the words stays).
+    [[nodiscard]] int AppendWords(const std::int16_t* words, std::size_t count);
     // The file's first records, at most `maxRecords` of them, as
     // little-endian int16 words (three a record; a trailing odd byte is left
     // out); only what is returned is read. Throws platform::RuntimeError

@@ -34,7 +34,7 @@ protected:
         app_->Shell().commandWord = word;
         app_->RunMenuCommand();
     }
-    void Stroke(std::vector<std::int16_t> words) { app_->Ink().workFile.AppendWords(words.data(), words.size()); }
+    void Stroke(std::vector<std::int16_t> words) { ASSERT_EQ(app_->Ink().workFile.AppendWords(words.data(), words.size()), 0); }
     // The page is still there to be saved again: live tablet input with its
     // strokes in the work file and the save command offered.
     void ExpectPageKept(std::uintmax_t workBytes, const QImage& shown) {

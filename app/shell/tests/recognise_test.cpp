@@ -464,7 +464,7 @@ TEST_F(RecogniseTest, ARepeatedRecognitionReadsTheWorkFileBackInBounds) {
         return v;
     };
     const std::int16_t stroke[] = {kPenDown, 100, 10, kPenMove, 100, 30, kPenMove, 100, 50, kPenUp, 100, 50};
-    ink.workFile.AppendWords(stroke, std::size(stroke));
+    ASSERT_EQ(ink.workFile.AppendWords(stroke, std::size(stroke)), 0);
     EXPECT_EQ(recognise(kKindLiveTablet, 90), (std::vector<int>{4, 1, 100, 10, 3, 100, 50}));
     // Kind 6 at 90 degrees: x' = 8100 - y, y' = x.
     EXPECT_EQ(recognise(kKindLiveAirpen, 90), (std::vector<int>{4, 1, 8090, 100, 3, 8050, 100}));
@@ -474,7 +474,7 @@ TEST_F(RecogniseTest, ARepeatedRecognitionReadsTheWorkFileBackInBounds) {
     std::vector<std::int16_t> words;
     for (int i = 0; i < 125001; ++i) words.insert(words.end(), std::begin(stroke), std::end(stroke));
     ink.workFile.Recreate();
-    ink.workFile.AppendWords(words.data(), words.size());
+    ASSERT_EQ(ink.workFile.AppendWords(words.data(), words.size()), 0);
     EXPECT_EQ(recognise(kKindLiveTablet, 0), (std::vector<int>{500000, 1, 100, 10, 3, 100, 50}));
     ::unsetenv("FAKE_SORVAN_POINTS");
 }

@@ -185,7 +185,7 @@ TEST_F(ShellTest, FoldersWithNamesOutsideShiftJisStart) {
         // A page written with the mouse is saved into the odd folder.
         app_->Shell().commandWord = "tablet";
         app_->RunMenuCommand();
-        app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6);
+        EXPECT_EQ(app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6), 0);
         const std::string next = app_->Ink().nextTabletPage;
         EXPECT_EQ(next.rfind(data_ + "/Tablet/Page", 0), 0u) << next;
         app_->Shell().commandWord = "save";
@@ -351,7 +351,7 @@ TEST_F(ShellTest, ARunTimeErrorInTheMainLoopShowsBugAndShutsDown) {
         ShellState& s = app_->Shell();
         s.commandWord = "tablet";
         app_->RunMenuCommand();
-        app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6);
+        EXPECT_EQ(app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6), 0);
         RaiseError(kErrPathAccess, "a file operation refused");
     });
     EXPECT_EQ(app_->Run(), kExitFailure);
@@ -365,7 +365,7 @@ TEST_F(ShellTest, ARunTimeErrorInTheMainLoopShowsBugAndShutsDown) {
 TEST_F(ShellTest, ASecondCopyLeavesTheFirstOnesWorkFileAlone) {
     PenScenario("open 1\n");
     ASSERT_EQ(StartUp(), -1);
-    app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6);
+    EXPECT_EQ(app_->Ink().workFile.AppendWords(std::vector<std::int16_t>{1, 5, 5, 3, 6, 6}.data(), 6), 0);
 
     platform::Runtime second_rt;
     second_rt.SetMetrics(platform::ScreenMetrics::TestLayout());

@@ -580,7 +580,7 @@ TEST_F(TextPageEdit, TheCopyDrawsThePagesStrokesAtTheTextCursor) {
     const std::int16_t words[] = {kPenDown, 100, 100, kPenMove, 110, 110, kPenMove, 120, 100,
                                   kPenMove, 130, 110, kPenMove, 140, 100, kPenUp, 150, 100,
                                   kPenDown, 60, 90, kPenUp, 60, 130};
-    ink.workFile.AppendWords(words, std::size(words));
+    ASSERT_EQ(ink.workFile.AppendWords(words, std::size(words)), 0);
     const std::int64_t size = ink.workFile.Size();
     ink.pageMinX = ink.pageMinY = 100;
     ink.penPointCount = 0;
@@ -645,7 +645,7 @@ TEST_F(TextPageEdit, TheCopyFollowsTheViewsRotation) {
     ink.kindHeight[kKindTabletPage] = 800;
     ink.viewAngle[kKindTabletPage] = 180;
     const std::int16_t words[] = {kPenDown, 900, 700, kPenUp, 880, 700};  // shown at (100, 100) .. (120, 100)
-    ink.workFile.AppendWords(words, std::size(words));
+    ASSERT_EQ(ink.workFile.AppendWords(words, std::size(words)), 0);
     ink.pageMinX = ink.pageMinY = 100;
     CursorAt(10, 10);
     textpage::CopyPageInkToTextPage(Text(), app_->TextEnvironment(), ink);
