@@ -10,6 +10,7 @@
 #include "platform/window/message_box.h"
 #include "shell/app.h"
 #include "shell/errors.h"
+#include "shell/export_file.h"
 #include "shell/page_save.h"
 #include "textpage/ink_copy.h"
 #include "textpage/recognise.h"
@@ -121,13 +122,14 @@ void App::RunMenuCommand() {
             const std::string text = saved.status == PageSaveStatus::NoFreeNumber
                                          ? kNoFreePageText
                                          : "ページを保存できませんでした。\n" + saved.path + "\n" +
-                                               platform::WriteFailureReason(saved.failure) + "\n" + kPageKeptText;
+                                               platform::WriteFailureReason(saved.written) + "\n" + kPageKeptText;
             shell_.msgAnswer = static_cast<std::uint8_t>(platform::ShowMessageBox(
                 {text, kSaveErrorTitle, platform::MsgButtons::Ok, platform::MsgIcon::Critical}));
             return;
         }
         // The device's list built afresh and shown in the page browser.
         ink::RefreshCategory(ink, env, device);
+        ShowWriteNote(saved.path, saved.written);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/file_replace.h"
 #include "shell/errors.h"
 
 namespace inkmoor::shell {
@@ -91,6 +92,13 @@ void CopySamplePages(const std::string& programFolder, const std::string& dataFo
         if (fs::is_symlink(fs::symlink_status(to, ec)) && !fs::remove(to, ec)) continue;
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     }
+}
+
+void RemoveInterruptedSaves(const std::string& workFolder, const std::string& dataFolder) {
+    platform::RemoveInterruptedReplaces(workFolder);
+    platform::RemoveInterruptedReplaces(dataFolder);
+    for (std::size_t n = 0; n < kDeviceFolderNames.size(); ++n)
+        platform::RemoveInterruptedReplaces(ink::DeviceFolderPath(dataFolder, static_cast<int>(n)));
 }
 
 WorkFileLock::Result WorkFileLock::Acquire(const std::string& path) {

@@ -53,6 +53,12 @@ void MakeDataFolders(const std::string& dataFolder);
 // folder, a copy the file system refuses) is skipped.
 void CopySamplePages(const std::string& programFolder, const std::string& dataFolder);
 
+// Removes what saves cut short by a crash left behind, the hidden new files
+// beside the files they were to replace, from the folders the program
+// writes: the work folder (the program folder as delivered), the data
+// folder and its four device folders.
+void RemoveInterruptedSaves(const std::string& workFolder, const std::string& dataFolder);
+
 // An advisory lock (flock) on the work file, held from start-up to the end of
 // the run: a second copy of the program started on the same program folder
 // finds it taken and ends without touching the file. The lock belongs to the

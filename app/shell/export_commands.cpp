@@ -114,13 +114,19 @@ void App::SaveToFile() {
     if (!chosen) return;
     shell_.savePath = *chosen;
     try {
+        std::optional<platform::WriteOutcome> written;
         if (asText) {
             BuildGrid(shell_, text_);
-            WriteWholeFile(shell_.savePath, shell_.gridText);
-        } else if (!ExportImage(SaveInkBitmap(canvas, shell_.paperColour, box), shell_.savePath,
-                                WorkPath(shell_.exportBitmapFile))) {
-            platform::ShowMessageBox({kNoFormatText, kSaveDialogTitle, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
+            written = WriteWholeFile(shell_.savePath, shell_.gridText);
+        } else {
+            written = ExportImage(SaveInkBitmap(canvas, shell_.paperColour, box), shell_.savePath,
+                                  WorkPath(shell_.exportBitmapFile));
         }
+        if (!written) {
+            platform::ShowMessageBox({kNoFormatText, kSaveDialogTitle, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
+            return;
+        }
+        ShowWriteNote(shell_.savePath, *written);
     } catch (const ExportWriteError& e) {
         ReportWriteFailure(shell_, e);
     }

@@ -109,12 +109,12 @@ std::vector<std::uint8_t> EncodeImage(const platform::Surface& picture, ImageFor
     throw ExportWriteError(path, "no image format");
 }
 
-bool ExportImage(const platform::Surface& picture, const std::string& path, const std::string& tempBitmapPath) {
+std::optional<platform::WriteOutcome> ExportImage(const platform::Surface& picture, const std::string& path,
+                                                  const std::string& tempBitmapPath) {
     WriteWholeFile(tempBitmapPath, platform::EncodeBmp(picture));
     const ImageFormat format = ImageFormatOf(path);
-    if (format == ImageFormat::None) return false;
-    WriteWholeFile(path, EncodeImage(picture, format, path));
-    return true;
+    if (format == ImageFormat::None) return std::nullopt;
+    return WriteWholeFile(path, EncodeImage(picture, format, path));
 }
 
 }  // namespace inkmoor::shell

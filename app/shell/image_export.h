@@ -5,10 +5,12 @@
 
 #include <QRect>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "platform/window/surface.h"
 #include "textpage/state.h"
 
@@ -34,9 +36,10 @@ platform::Surface SaveInkBitmap(const platform::Surface& canvas, platform::Color
 std::vector<std::uint8_t> EncodeImage(const platform::Surface& picture, ImageFormat format, const std::string& path);
 
 // Writes the picture as a bitmap file to `tempBitmapPath`, then, when the
-// extension of `path` names a format, as a file of that format to `path`.
-// False when it names none (nothing is written at `path`). Throws
-// ExportWriteError.
-bool ExportImage(const platform::Surface& picture, const std::string& path, const std::string& tempBitmapPath);
+// extension of `path` names a format, as a file of that format to `path`:
+// the outcome of that write. Nothing when the extension names no format
+// (nothing is written at `path`). Throws ExportWriteError.
+std::optional<platform::WriteOutcome> ExportImage(const platform::Surface& picture, const std::string& path,
+                                                  const std::string& tempBitmapPath);
 
 }  // namespace inkmoor::shell

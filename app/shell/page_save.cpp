@@ -52,7 +52,7 @@ PageSaveResult SaveLivePage(std::string& name, const std::string& bytes, SavedPa
         if (!written) return {PageSaveStatus::WriteFailed, candidate, written};
         name = candidate;
         last = {candidate, bytes};
-        return {PageSaveStatus::Saved, candidate, {}};
+        return {PageSaveStatus::Saved, candidate, written};
     }
     return {PageSaveStatus::NoFreeNumber, {}, {}};
 }

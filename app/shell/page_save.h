@@ -20,7 +20,7 @@ enum class PageSaveStatus { Saved, NoFreeNumber, WriteFailed };
 struct PageSaveResult {
     PageSaveStatus status;
     std::string path;                // the page written, or the one that could not be
-    platform::WriteOutcome failure;  // why, for WriteFailed
+    platform::WriteOutcome written;  // why it failed, for WriteFailed; what to tell of it, for Saved
 };
 
 // Writes `bytes` as the page `name` (a page path on disk ending in a

@@ -442,6 +442,7 @@ void App::BuildEnvironments() {
 void App::PrepareDataFolders() {
     shell_.dataFolder = folders_.data;
     MakeDataFolders(folders_.data);
+    RemoveInterruptedSaves(folders_.work, folders_.data);
     CopySamplePages(folders_.program, folders_.data);
     ink::BuildPageIndex(*ink_, *ink_env_);
     ink::SetPageDate(*ink_, platform::GetLocalTime());

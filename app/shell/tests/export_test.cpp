@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -508,6 +511,84 @@ TEST_F(Export, TheSaveDialogListsProcWithoutReadingItsFiles) {
     const auto chosen = platform::ShowSaveFileDialog(Form(kMainForm), {"名前を付けて保存", {"すべてのファイル(*.*)"}, "*.*"});
     EXPECT_FALSE(chosen.has_value());
     EXPECT_GE(ticks, 50);
+}
+
+// Saved over as text and as picture, what protected the old file stays: a
+// read-only file and a file with a second name are refused with the reason
+// and keep their bytes; a link, dangling or into another folder, has the
+// file it names written and stays a link; another user's file stays that
+// user's when root saves over it.
+TEST_F(Export, SavedOverAProtectedFileWhatProtectsItStays) {
+    app_->Text().textGrid[0][0] = kA;
+    PaintInk();
+    for (const int option : {1, 2}) {
+        const std::string ext = option == 1 ? ".txt" : ".png";
+        const std::string magic = option == 1 ? std::string("\x82\xA0\r\n\0", 5) : std::string("\x89PNG");
+        const fs::path folder = root_ / ("saves" + ext), other = root_ / ("other" + ext);
+        fs::create_directories(folder / "sub");
+        fs::create_directories(other);
+        auto save = [&](const fs::path& path) {
+            boxes_.clear();
+            dialogAnswers_ = {path.string()};
+            Command(4, option);
+        };
+        auto written = [&](const fs::path& path) { return ReadBytes(path.string()).substr(0, magic.size()) == magic; };
+
+        const fs::path readOnly = folder / ("ro" + ext);
+        std::ofstream(readOnly) << "old";
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        save(readOnly);
+        ASSERT_EQ(boxes_.size(), 1u) << ext;
+        EXPECT_EQ(boxes_[0].title, "ファイル書き込みエラー");
+        EXPECT_NE(boxes_[0].text.find("書き込む権限がありません。"), std::string::npos) << boxes_[0].text;
+        EXPECT_EQ(ReadBytes(readOnly.string()), "old");
+        EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+        const fs::path linked = folder / ("linked" + ext), second = other / ("second" + ext);
+        std::ofstream(linked) << "old";
+        fs::create_hard_link(linked, second);
+        save(linked);
+        ASSERT_EQ(boxes_.size(), 1u) << ext;
+        EXPECT_NE(boxes_[0].text.find("ハードリンク"), std::string::npos) << boxes_[0].text;
+        EXPECT_EQ(ReadBytes(linked.string()), "old");
+        EXPECT_EQ(ReadBytes(second.string()), "old");
+
+        const fs::path dangling = folder / ("dangling" + ext);
+        fs::create_symlink("sub/made" + ext, dangling);
+        save(dangling);
+        EXPECT_TRUE(boxes_.empty()) << ext;
+        EXPECT_TRUE(fs::is_symlink(dangling));
+        EXPECT_TRUE(written(folder / "sub" / ("made" + ext))) << ext;
+
+        const fs::path across = folder / ("across" + ext), target = other / ("target" + ext);
+        std::ofstream(target) << "old";
+        fs::create_symlink(fs::relative(target, folder), across);
+        save(across);
+        EXPECT_TRUE(boxes_.empty()) << ext;
+        EXPECT_TRUE(fs::is_symlink(across));
+        EXPECT_TRUE(written(target)) << ext;
+
+        std::vector<std::string> names;
+        for (const fs::path& f : {folder, folder / "sub", other})
+            for (const auto& e : fs::directory_iterator(f)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"across" + ext, "dangling" + ext, "linked" + ext, "made" + ext,
+                                                   "ro" + ext, "second" + ext, "sub", "target" + ext}));
+
+        if (::geteuid() != 0) continue;  // only root makes another user's file
+        const fs::path theirs = folder / ("theirs" + ext);
+        std::ofstream(theirs) << "old";
+        ASSERT_EQ(::chown(theirs.c_str(), 12345, 23456), 0);
+        fs::permissions(theirs, fs::perms::owner_read | fs::perms::owner_write);
+        save(theirs);
+        EXPECT_TRUE(boxes_.empty()) << ext;
+        EXPECT_TRUE(written(theirs)) << ext;
+        struct stat st {};
+        ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 12345u);
+        EXPECT_EQ(st.st_gid, 23456u);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
 }
 
 }  // namespace

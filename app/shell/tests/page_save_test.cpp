@@ -1,6 +1,9 @@
 // A save of the live page that the disk refuses: a box that says why, the
 // file on disk as it was, the page still on screen, and the program going
 // on, so that the page can be saved again once there is room.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -96,6 +99,83 @@ TEST_F(PageSave, OnAFullDiskTheSavedPageKeepsItsBytes) {
     Menu("save");
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(ReadAll(page).size(), 36u);
+}
+
+// The page the last save wrote, protected since: read-only, or with a
+// second name, it is refused with the reason, keeps its bytes and the page
+// stays on screen; made writable and single again it is brought up to date.
+TEST_F(PageSave, TheLastSavedPageProtectedSinceIsRefusedAndKept) {
+    Menu("save");
+    ASSERT_TRUE(boxes_.empty());
+    const std::string page = app_->Shell().lastSave.name;
+    Stroke({1, 20, 20, 2, 30, 30, 3, 30, 30});
+    const QImage shown = Form(kForm2).Canvas().Image();
+
+    fs::permissions(page, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Menu("save");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].title, "保存エラー");
+    EXPECT_NE(boxes_[0].text.find(page), std::string::npos) << boxes_[0].text;
+    EXPECT_NE(boxes_[0].text.find("書き込む権限がありません。"), std::string::npos) << boxes_[0].text;
+    EXPECT_EQ(ReadAll(page).size(), 18u);
+    ExpectPageKept(36, shown);
+
+    fs::permissions(page, fs::perms::owner_write, std::filesystem::perm_options::add);
+    const fs::path second = fs::path(root_) / "second name.dat";
+    fs::create_hard_link(page, second);
+    boxes_.clear();
+    Menu("save");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].text.find("ハードリンク"), std::string::npos) << boxes_[0].text;
+    EXPECT_EQ(ReadAll(page).size(), 18u);
+    EXPECT_EQ(ReadAll(second.string()).size(), 18u);
+    ExpectPageKept(36, shown);
+
+    fs::remove(second);
+    boxes_.clear();
+    Menu("save");
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(ReadAll(page).size(), 36u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(tablet_), fs::directory_iterator()), 1);
+}
+
+// A link at a page's name, dangling or into another folder, is taken as a
+// page there: the save passes over it to the next free number, and neither
+// the link nor the file it names is touched.
+TEST_F(PageSave, ALinkAtAPagesNameIsPassedOverAndLeftAlone) {
+    const std::string first = app_->Ink().nextTabletPage;
+    const std::string base = first.substr(0, first.size() - 8);
+    const fs::path elsewhere = fs::path(root_) / "elsewhere.dat";
+    std::ofstream(elsewhere) << "another page";
+    fs::create_symlink("sub/missing.dat", first);
+    fs::create_symlink(elsewhere, base + "0002.dat");
+    Menu("save");
+    ASSERT_TRUE(boxes_.empty());
+    EXPECT_EQ(app_->Shell().lastSave.name, base + "0003.dat");
+    EXPECT_EQ(ReadAll(base + "0003.dat").size(), 18u);
+    EXPECT_TRUE(fs::is_symlink(first));
+    EXPECT_FALSE(fs::exists(tablet_ / "sub"));
+    EXPECT_TRUE(fs::is_symlink(base + "0002.dat"));
+    EXPECT_EQ(ReadAll(elsewhere.string()), "another page");
+}
+
+// Root saving the live page again over the page it wrote, which another
+// user has taken over meanwhile: the page stays that user's.
+TEST_F(PageSave, AsRootAPageOfAnotherUserStaysTheirs) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root makes another user's file";
+    Menu("save");
+    const std::string page = app_->Shell().lastSave.name;
+    ASSERT_EQ(::chown(page.c_str(), 12345, 23456), 0);
+    fs::permissions(page, fs::perms::owner_read | fs::perms::owner_write);
+    Stroke({1, 20, 20, 2, 30, 30, 3, 30, 30});
+    Menu("save");
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(ReadAll(page).size(), 36u);
+    struct stat st {};
+    ASSERT_EQ(::stat(page.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 12345u);
+    EXPECT_EQ(st.st_gid, 23456u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 }  // namespace

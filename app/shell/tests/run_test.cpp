@@ -1,6 +1,9 @@
 // The running program: the data folder and the work files, strokes into the
 // work file, a page replayed from its file, the main loop's events, the
 // information panel, the shutdown and the lock against a second copy.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -83,6 +86,35 @@ TEST_F(ShellTest, ALeftoverWorkFileIsEmptied) {
     std::ofstream(WorkFile()) << "left over from a crashed run";
     ASSERT_EQ(StartUp(), -1);
     EXPECT_EQ(SizeOf(WorkFile()), 0u);
+}
+
+// The hidden new files of saves that a crash cut short go at the next start,
+// from the work folder, the data folder and the device folders (a linked
+// one too); files of other names beside them, and the hidden file of a
+// process that still runs, stay.
+TEST_F(ShellTest, LeftoversOfInterruptedSavesGoAtTheNextStart) {
+    PenScenario("open 1\n");
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child), running = std::to_string(::getpid());
+    const fs::path tablet = fs::path(data_) / "Tablet", elsewhere = root_ / "elsewhere";
+    fs::create_directories(tablet);
+    fs::create_directories(elsewhere);
+    fs::create_directories(data_);
+    fs::create_symlink(elsewhere, fs::path(data_) / "airpen");
+    const std::vector<fs::path> leftovers = {tablet / (".Page251218-0001.dat." + ended + "-0.new"),
+                                             elsewhere / (".Page251218-0002.dat." + ended + "-3.new"),
+                                             fs::path(work_) / (".wkkk&oo&.bmp." + ended + "-1.new"),
+                                             fs::path(data_) / (".notes.txt." + ended + "-0.new")};
+    const std::vector<fs::path> others = {tablet / "Page251218-0001.dat", tablet / ("Page251218-0001.dat." + ended + "-0.new"),
+                                          tablet / (".Page251218-0001.dat." + running + "-0.new"),
+                                          fs::path(work_) / "notes.new", elsewhere / ".hidden"};
+    for (const fs::path& p : leftovers) std::ofstream(p) << "half written";
+    for (const fs::path& p : others) std::ofstream(p) << "kept";
+    ASSERT_EQ(StartUp(), -1);
+    for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : others) EXPECT_EQ(ReadAll(p.string()), "kept") << p;
 }
 
 // Odd contents of the data folder: a device folder that is a link to a
