@@ -35,8 +35,8 @@ void ClearInputCanvas(InkState& ink, InkEnv& env) {
     PaintBlankCanvas(ink, env);
     env.form2.Cls();
     ink.viewScrollX = ink.viewScrollY = -8;
-    env.form2.Canvas().Blit(PageCanvas(env), ink.viewScrollX, ink.viewScrollY, ink.viewClientWidth, ink.viewClientHeight, 0,
-                            kToolStripHeight);
+    env.form2.Canvas().Blit(PageCanvas(env), ink.viewScrollX, ink.viewScrollY, ink.viewClientWidth,
+                            ink.viewClientHeight, 0, kToolStripHeight);
     ink.penPointCount = 0;
     ink.strokeOpen = false;
     ink.workFile.Recreate();

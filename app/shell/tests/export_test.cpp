@@ -542,7 +542,8 @@ TEST_F(Export, SavedOverAProtectedFileWhatProtectsItStays) {
         EXPECT_EQ(boxes_[0].title, "ファイル書き込みエラー");
         EXPECT_NE(boxes_[0].text.find("書き込む権限がありません。"), std::string::npos) << boxes_[0].text;
         EXPECT_EQ(ReadBytes(readOnly.string()), "old");
-        EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
         const fs::path linked = folder / ("linked" + ext), second = other / ("second" + ext);
         std::ofstream(linked) << "old";
