@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,6 +19,11 @@ std::vector<QPointer<QDialog>>& OpenDialogs() {
     return open;
 }
 
+std::function<void()>& Opening() {
+    static std::function<void()> act;
+    return act;
+}
+
 }  // namespace
 
 void LowerPopups() {
@@ -25,7 +31,10 @@ void LowerPopups() {
         if (w->isVisible() && w->windowType() == Qt::ToolTip) w->lower();
 }
 
+void SetModalDialogOpening(std::function<void()> act) { Opening() = std::move(act); }
+
 int RunModalDialog(QDialog& dialog) {
+    if (Opening()) Opening()();
     // Modal by the program's own rule (see the runtime's input filter), not
     // by the window system's.
     dialog.setWindowModality(Qt::NonModal);

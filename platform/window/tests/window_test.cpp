@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
+#include <functional>
 
 #include "platform/window/bitmap_resource.h"
 #include "platform/window/bmp_file.h"
@@ -33,6 +34,15 @@ QMessageBox* ShownBox() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
     return nullptr;
+}
+
+// Runs `act` on the message box once it is on the screen (with a runtime,
+// the box first delivers the input that waits, posted calls included).
+void OnShownBox(std::function<void(QMessageBox&)> act, int tries = 200) {
+    QTimer::singleShot(5, [act, tries] {
+        if (QMessageBox* box = ShownBox()) return act(*box);
+        if (tries > 0) OnShownBox(act, tries - 1);
+    });
 }
 
 Surface Pattern(int w, int h) {
@@ -350,7 +360,7 @@ TEST(MessageBox, TheBoxKeepsInputFromTheWindowsButNotTheirCloseRequests) {
     for (const Case& c : cases) {
         eventCode = 0;
         bool seenOpen = false;
-        QTimer::singleShot(0, [&] {
+        OnShownBox([&](QMessageBox& box) {
             seenOpen = ModalDialogOpen();
             // The window system's modality, which drops a close request of a
             // window it blocks, is not in force.
@@ -359,9 +369,7 @@ TEST(MessageBox, TheBoxKeepsInputFromTheWindowsButNotTheirCloseRequests) {
             QApplication::sendEvent(main.Widget(), &key);
             EXPECT_FALSE(main.RequestClose());
             EXPECT_EQ(eventCode, 91) << "the close procedure ran while the box was open";
-            QMessageBox* box = ShownBox();
-            ASSERT_NE(box, nullptr);
-            box->close();  // the window manager's close
+            box.close();  // the window manager's close
         });
         EXPECT_EQ(ShowMessageBox({"text", "title", c.set, MsgIcon::Question}), c.closed);
         EXPECT_TRUE(seenOpen);
