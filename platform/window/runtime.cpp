@@ -13,25 +13,15 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <map>
 #include <utility>
 
-// The X server's button state, where Qt runs on X and the xcb headers are
-// there.
-#if defined(PLATFORM_WINDOW_XCB) && defined(QT_FEATURE_xcb) && QT_FEATURE_xcb > 0
-#define PLATFORM_WINDOW_SERVER_BUTTONS 1
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#else
-#define PLATFORM_WINDOW_SERVER_BUTTONS 0
-#endif
-
 #include "platform/window/forms.h"
 #include "platform/window/modal_dialog.h"
 #include "platform/window/runtime_error.h"
+#include "server_input.h"
 #include "surface_widget.h"
 
 namespace platform {
@@ -78,26 +68,6 @@ bool IsInput(QEvent::Type t) {
         default:
             return false;
     }
-}
-
-// The buttons held anywhere on the screen, as the X server knows them (a
-// press on the desktop or in another program's window included); nothing
-// on other window systems.
-Qt::MouseButtons ServerButtons() {
-    Qt::MouseButtons held;
-#if PLATFORM_WINDOW_SERVER_BUTTONS
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return held;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen) return held;
-    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
-    if (!reply) return held;
-    if (reply->mask & XCB_BUTTON_MASK_1) held |= Qt::LeftButton;
-    if (reply->mask & XCB_BUTTON_MASK_3) held |= Qt::RightButton;
-    std::free(reply);
-#endif
-    return held;
 }
 
 }  // namespace

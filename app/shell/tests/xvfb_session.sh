@@ -10,7 +10,9 @@
 #   inkmoor_start PROGRAM SCENARIO [PREPARE]
 #                                openbox, then PROGRAM with a temporary home
 #                                and documents folder and the pen scenario
-#                                text SCENARIO; sets tmp, wm, pid and work
+#                                text SCENARIO (none when it is empty: the
+#                                pen is not connected, a box asks whether to
+#                                go on with the mouse); sets tmp, wm, pid and work
 #                                (the path of the program's work file).
 #                                PREPARE, a function, is called first with
 #                                the documents folder (not made yet)
@@ -79,9 +81,13 @@ inkmoor_start() {
   wm=$!
   sleep 0.5
   mkdir -p "$tmp/home"
-  printf '%s' "$2" >"$tmp/pen.scenario"
+  local scenario=""
+  if [ -n "$2" ]; then
+    printf '%s' "$2" >"$tmp/pen.scenario"
+    scenario="$tmp/pen.scenario"
+  fi
   [ -n "${3:-}" ] && "$3" "$tmp/docs"
-  HOME="$tmp/home" XDG_DOCUMENTS_DIR="$tmp/docs" DIGITALPEN_SCENARIO="$tmp/pen.scenario" "$1" &
+  HOME="$tmp/home" XDG_DOCUMENTS_DIR="$tmp/docs" DIGITALPEN_SCENARIO="$scenario" "$1" &
   pid=$!
   work="$(dirname "$1")/\$\$tempairAtab"
 }

@@ -338,6 +338,42 @@ TEST(MessageBox, ButtonSetsGiveTheirAnswers) {
     SetMessageBoxResponder({});
 }
 
+// Enter and Escape answer a box at their release: while the key is held
+// (its repeats) the box stays up. A key pressed before the box came up
+// answers nothing.
+TEST(MessageBox, EnterAndEscapeAnswerTheBoxAtTheirRelease) {
+    auto key = [](QWidget* to, QEvent::Type type, Qt::Key k, bool repeat = false) {
+        QKeyEvent e(type, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(to, &e);
+    };
+    struct Case {
+        Qt::Key key;
+        MsgButtons set;
+        MsgAnswer answer;
+        bool pressedInTheBox;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, MsgButtons::YesNo, MsgAnswer::Yes, true},
+        {Qt::Key_Enter, MsgButtons::OkCancel, MsgAnswer::Ok, true},
+        {Qt::Key_Escape, MsgButtons::OkCancel, MsgAnswer::Cancel, true},
+        {Qt::Key_Return, MsgButtons::YesNo, MsgAnswer::No, false},  // then No clicked
+    };
+    for (const Case& c : cases) {
+        bool upWhileHeld = false;
+        OnShownBox([&](QMessageBox& box) {
+            QWidget* to = box.focusWidget() ? box.focusWidget() : &box;
+            if (c.pressedInTheBox) key(to, QEvent::KeyPress, c.key);
+            key(to, QEvent::KeyPress, c.key, true);
+            key(to, QEvent::KeyPress, c.key, true);
+            upWhileHeld = box.isVisible();
+            key(to, QEvent::KeyRelease, c.key);
+            if (!c.pressedInTheBox && box.isVisible()) box.button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(ShowMessageBox({"text", "title", c.set, MsgIcon::Question}), c.answer) << c.key;
+        EXPECT_TRUE(upWhileHeld) << c.key;
+    }
+}
+
 // While a box is open the program's windows take no input, but a close
 // request of the main window still reaches its procedure (the window
 // system's modality would drop it). Closing the box answers Cancel where
