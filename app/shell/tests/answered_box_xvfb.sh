@@ -21,15 +21,6 @@ set -u
 . "$(dirname "$0")/xvfb_session.sh"
 xvfb_script_begin "xwininfo" "$@"
 
-# Polls COMMAND... every 50 ms until it succeeds; fails after SECONDS.
-wait_for() {
-  local seconds="$1"; shift
-  for _ in $(seq 1 $((seconds * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-windows_of_program() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-menu_up() { [ "$(windows_of_program)" -gt "$base" ]; }
-menu_gone() { [ "$(windows_of_program)" -le "$base" ]; }
 box_gone() { ! xdotool search --all --onlyvisible --pid "$pid" --name "^Error$" >/dev/null 2>&1; }
 
 # The program started without a pen: its box up and active; sets box.
