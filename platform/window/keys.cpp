@@ -67,8 +67,4 @@ void KeyQueue::DropLate(std::uint64_t click) {
     clicks_.resize(kept);
 }
 
-std::size_t KeyQueue::Late() const {
-    return static_cast<std::size_t>(std::count_if(clicks_.begin(), clicks_.end(), [](std::uint64_t c) { return c != 0; }));
-}
-
 }  // namespace platform

@@ -67,8 +67,6 @@ public:
     // Removes the bytes marked with `click`, the others keep their order.
     void DropLate(std::uint64_t click);
     void ForgetLate() { std::fill(clicks_.begin(), clicks_.end(), 0); }
-    // The number of bytes marked with a click.
-    std::size_t Late() const;
 
 private:
     std::deque<char> bytes_;
