@@ -30,17 +30,21 @@ void DrawInkLine(TextPageState& text, TextEnv& env) {
                          [&](int x, int y) { PlotInkPoint(text, env, x, y); });
 }
 
-void EraseAtPointer(const TextPageState& text, TextEnv& env) {
+void EraseAlongPointer(const TextPageState& text, TextEnv& env) {
     constexpr int kNear = 14, kFar = 18;
     platform::Surface& window = env.mainForm.Canvas();
     platform::Surface& canvas = env.bitmaps[kBitmapTextCanvas];
-    for (int y = text.mouseY + kNear; y <= text.mouseY + kFar; ++y)
-        for (int x = text.mouseX + kNear; x <= text.mouseX + kFar; ++x) {
-            const int cx = x + text.textScrollX - kStripWidth, cy = y + text.textScrollY;
-            if (!InInkArea(cx, cy)) continue;
-            window.SetPixel(x, y, kPaperColour);
-            canvas.SetPixel(cx, cy, kPaperColour);
-        }
+    // The square at every pixel of the step's segment, so that a quick
+    // movement leaves no unerased gaps between the reported points.
+    ink::ForEachInkPixel(text.mouseStartX, text.mouseStartY, text.mouseX, text.mouseY, [&](int px, int py) {
+        for (int y = py + kNear; y <= py + kFar; ++y)
+            for (int x = px + kNear; x <= px + kFar; ++x) {
+                const int cx = x + text.textScrollX - kStripWidth, cy = y + text.textScrollY;
+                if (!InInkArea(cx, cy)) continue;
+                window.SetPixel(x, y, kPaperColour);
+                canvas.SetPixel(cx, cy, kPaperColour);
+            }
+    });
 }
 
 }  // namespace inkmoor::textpage

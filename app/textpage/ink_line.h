@@ -1,7 +1,8 @@
 // Free ink and the eraser on the text page: the pointer's segments drawn in
 // black on the main window and the text canvas at once (the ink box grows
 // with every pixel), and the eraser's small square painted back in the
-// paper colour. Only canvas pixels 16..1183 on both axes are ever changed.
+// paper colour along the pointer's path. Only canvas pixels 16..1183 on
+// both axes are ever changed.
 #pragma once
 
 #include "textpage/env.h"
@@ -20,9 +21,10 @@ void DrawInkLine(TextPageState& text, TextEnv& env);
 // canvas and counted in the ink box when its canvas point lies in the ink
 // area; otherwise nothing.
 void PlotInkPoint(TextPageState& text, TextEnv& env, int x, int y);
-// The eraser's 5 x 5 square 14..18 pixels right of and below (mouseX,
-// mouseY), in the paper colour, on the window and the canvas, inside the
-// ink area only. The text grid and the ink box stay as they are.
-void EraseAtPointer(const TextPageState& text, TextEnv& env);
+// The eraser's 5 x 5 square 14..18 pixels right of and below the pointer,
+// swept along the step from (mouseStartX, mouseStartY) to (mouseX, mouseY)
+// pixel by pixel: in the paper colour, on the window and the canvas, inside
+// the ink area only. The text grid and the ink box stay as they are.
+void EraseAlongPointer(const TextPageState& text, TextEnv& env);
 
 }  // namespace inkmoor::textpage

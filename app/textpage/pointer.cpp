@@ -14,8 +14,8 @@ std::int32_t CellEdge(std::int32_t canvasPos) { return canvasPos / kCellSize * k
 bool EraserMode(const TextEnv& env) { return env.mainForm.Cursor() == platform::CursorShape::Custom; }
 
 // A left press on the text page, followed to its release: each movement
-// draws ink from the previous position (or erases at the new one, by the
-// pointer shown at that moment); a press that never moved is a click, which
+// draws ink from the previous position (or erases along the way from it,
+// by the pointer shown at that moment); a press that never moved is a click, which
 // puts the text cursor into the clicked cell when that is a caret cell.
 void TextPageLeftButton(TextPageState& text, TextEnv& env) {
     platform::PointerReport r = env.runtime.Report(env.mainForm);
@@ -28,7 +28,7 @@ void TextPageLeftButton(TextPageState& text, TextEnv& env) {
         if (text.mouseX != text.mouseStartX || text.mouseY != text.mouseStartY) {
             text.dragState = 1;
             if (EraserMode(env))
-                EraseAtPointer(text, env);
+                EraseAlongPointer(text, env);
             else
                 DrawInkLine(text, env);
             text.mouseStartX = text.mouseX;

@@ -161,6 +161,10 @@ void RecognisePage(TextPageState& text, TextEnv& env, ink::InkState& ink) {
     }
     if (env.debugTrace == 1) return;
 
+    // Keys typed while the page is read are typed into the text page after
+    // it (unless a chooser is up by then), not taken as typed at a window
+    // that the click on 認識 opened.
+    env.runtime.LongWorkBegins();
     SetEraserMode(env, false);
     env.form2.SetCursor(platform::CursorShape::Busy);
     env.picture2.Hide();

@@ -25,7 +25,15 @@ std::size_t KeyQueue::PushText(std::string_view utf8) {
 
 void KeyQueue::PushBytes(std::string_view bytes) {
     const std::size_t room = kCapacity - std::min(bytes_.size(), kCapacity);
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
+    const std::size_t n = std::min(room, bytes.size());
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+    clicks_.insert(clicks_.end(), n, 0);
+}
+
+void KeyQueue::PushCode(std::uint8_t code) {
+    if (bytes_.size() >= kCapacity) return;
+    bytes_.push_back(static_cast<char>(code));
+    clicks_.push_back(0);
 }
 
 std::string KeyQueue::Read() {
@@ -37,13 +45,26 @@ int KeyQueue::ReadByte() {
     if (bytes_.empty()) return -1;
     const int b = static_cast<unsigned char>(bytes_.front());
     bytes_.pop_front();
-    late_ = std::min(late_, bytes_.size());
+    clicks_.pop_front();
     return b;
 }
 
-void KeyQueue::DropLate() {
-    bytes_.resize(bytes_.size() - late_);
-    late_ = 0;
+void KeyQueue::MarkLate(std::size_t bytes, std::uint64_t click) {
+    const std::size_t n = std::min(bytes, clicks_.size());
+    std::fill(clicks_.end() - static_cast<std::ptrdiff_t>(n), clicks_.end(), click);
+}
+
+void KeyQueue::DropLate(std::uint64_t click) {
+    if (click == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < bytes_.size(); ++i) {
+        if (clicks_[i] == click) continue;
+        bytes_[kept] = bytes_[i];
+        clicks_[kept] = clicks_[i];
+        ++kept;
+    }
+    bytes_.resize(kept);
+    clicks_.resize(kept);
 }
 
 }  // namespace platform

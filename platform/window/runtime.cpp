@@ -13,25 +13,15 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <map>
 #include <utility>
 
-// The X server's button state, where Qt runs on X and the xcb headers are
-// there.
-#if defined(PLATFORM_WINDOW_XCB) && defined(QT_FEATURE_xcb) && QT_FEATURE_xcb > 0
-#define PLATFORM_WINDOW_SERVER_BUTTONS 1
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#else
-#define PLATFORM_WINDOW_SERVER_BUTTONS 0
-#endif
-
 #include "platform/window/forms.h"
 #include "platform/window/modal_dialog.h"
 #include "platform/window/runtime_error.h"
+#include "server_input.h"
 #include "surface_widget.h"
 
 namespace platform {
@@ -80,26 +70,6 @@ bool IsInput(QEvent::Type t) {
     }
 }
 
-// The buttons held anywhere on the screen, as the X server knows them (a
-// press on the desktop or in another program's window included); nothing
-// on other window systems.
-Qt::MouseButtons ServerButtons() {
-    Qt::MouseButtons held;
-#if PLATFORM_WINDOW_SERVER_BUTTONS
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return held;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen) return held;
-    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
-    if (!reply) return held;
-    if (reply->mask & XCB_BUTTON_MASK_1) held |= Qt::LeftButton;
-    if (reply->mask & XCB_BUTTON_MASK_3) held |= Qt::RightButton;
-    std::free(reply);
-#endif
-    return held;
-}
-
 }  // namespace
 
 // The window system's side: mouse events are queued per window as they are
@@ -140,20 +110,29 @@ public:
     void Wait() override { Wait(-1); }
     void Wait(int timeout_ms) {
         if (queue_.empty()) {
-            // The program has taken all pointer input: no key is late.
-            runtime_.ForgetLateKeys();
+            // The program has acted on all pointer input: no key is late.
+            ForgetClicks();
             if (timeout_ms >= 0) timer_.start(timeout_ms);  // its expiry wakes the wait
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             timer_.stop();
         }
         while (!queue_.empty()) {
-            const auto [handle, report] = queue_.front();
+            const Queued taken = queue_.front();
             queue_.pop_front();
-            PointerReport& r = reports_[handle];
-            const bool transition = r.left != report.left || r.right != report.right;
-            r = report;
+            if (taken.click != 0) acting_click_ = taken.click;
+            PointerReport& r = reports_[taken.window];
+            const bool transition = r.left != taken.report.left || r.right != taken.report.right;
+            r = taken.report;
             if (transition) break;
         }
+    }
+    // The click the program took last, as long as it may still be acting
+    // on it (it has not waited for input with all pointer input taken
+    // since); 0 for none.
+    std::uint64_t ActingClick() const { return acting_click_; }
+    void ForgetClicks() {
+        acting_click_ = 0;
+        runtime_.ForgetLateKeys();
     }
 
 protected:
@@ -181,7 +160,13 @@ protected:
                 r.pos = m->position().toPoint();
                 r.left = m->buttons().testFlag(Qt::LeftButton);
                 r.right = m->buttons().testFlag(Qt::RightButton);
-                queue_.emplace_back(handle, r);
+                // A press begins a click, its release belongs to it.
+                std::uint64_t click = 0;
+                if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+                    click = ++clicks_;
+                else if (e->type() == QEvent::MouseButtonRelease)
+                    click = clicks_;
+                queue_.push_back({handle, r, click});
                 break;
             }
             case QEvent::Resize: {
@@ -237,23 +222,38 @@ protected:
     }
 
 private:
-    // Keys queued behind pointer input that the program has not taken yet.
+    struct Queued {
+        WindowHandle window;
+        PointerReport report;
+        std::uint64_t click;  // the number of the click a press or release belongs to; 0 for a move
+    };
+
+    // Keys typed behind a click the program has not taken yet, or while it
+    // may still be acting on the click it took last, are late: marked with
+    // the newest click's number. Keys behind moves alone are not.
     void MarkIfLate(KeyQueue& keys, std::size_t before) const {
-        if (!queue_.empty() && keys.Size() > before) keys.MarkLate(keys.Size() - before);
+        const bool clickPending =
+            std::any_of(queue_.begin(), queue_.end(), [](const Queued& q) { return q.click != 0; });
+        if ((clickPending || acting_click_ != 0) && keys.Size() > before) keys.MarkLate(keys.Size() - before, clicks_);
     }
 
     Runtime& runtime_;
     std::map<WindowHandle, PointerReport> reports_;
-    std::deque<std::pair<WindowHandle, PointerReport>> queue_;
+    std::deque<Queued> queue_;
+    std::uint64_t clicks_ = 0;  // presses delivered so far
+    std::uint64_t acting_click_ = 0;
     QTimer timer_;
 };
 
 Runtime::Runtime() : live_(std::make_unique<LivePointer>(*this)) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw RuntimeError("the window system is not started");
+    // A box waits for its answer as a form does.
+    SetModalDialogOpening([this] { BeginWait(nullptr); });
 }
 
 Runtime::~Runtime() {
+    SetModalDialogOpening({});
     closing_ = true;
     queue_.clear();
     forms_.clear();
@@ -322,6 +322,7 @@ void Runtime::WaitEnded(AnswerWait& wait) {
 }
 
 bool Runtime::TakesKeysNow(WindowHandle h) const {
+    if (keys_before_wait_) return true;
     const Form* awaited = Awaited();
     return !awaited || awaited->Holds(h);
 }
@@ -337,11 +338,22 @@ void Runtime::ForgetLateKeys() {
     ForEachKeyQueue([](Window& w) { w.Keys().ForgetLate(); });
 }
 
-void Runtime::DropLateKeysBut(const Form& awaited) {
+void Runtime::BeginWait(const Form* awaited) {
+    {
+        keys_before_wait_ = true;
+        struct Delivered {
+            bool& flag;
+            ~Delivered() { flag = false; }
+        } delivered{keys_before_wait_};
+        DoEvents();
+    }
+    const std::uint64_t click = live_->ActingClick();
     ForEachKeyQueue([&](Window& w) {
-        if (!awaited.Holds(w.Handle())) w.Keys().DropLate();
+        if (!awaited || !awaited->Holds(w.Handle())) w.Keys().DropLate(click);
     });
 }
+
+void Runtime::LongWorkBegins() { live_->ForgetClicks(); }
 
 const Form* Runtime::Awaited() const { return waits_.empty() ? nullptr : &waits_.back()->form_; }
 
@@ -357,10 +369,10 @@ void Runtime::KeepAwaitedInFront(WindowHandle activated) {
 }
 
 AnswerWait::AnswerWait(Runtime& rt, Form& form) : rt_(rt), form_(form), uncaught_(std::uncaught_exceptions()) {
-    rt_.waits_.push_back(this);
-    // Keys that reached the program's other windows after the input that
+    // Keys typed into the program's other windows after the click that
     // began the wait (typed as the window came up) are not typed after it.
-    rt_.DropLateKeysBut(form_);
+    rt_.waits_.push_back(this);
+    rt_.BeginWait(&form_);
     LowerPopups();
 }
 

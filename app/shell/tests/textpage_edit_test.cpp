@@ -184,6 +184,47 @@ TEST_F(TextPageEdit, TheEraserPaintsThePaperButKeepsTheTextAndTheBox) {
     EXPECT_EQ(std::tuple(Text().inkMinX, Text().inkMinY, Text().inkMaxX, Text().inkMaxY), box);
 }
 
+// A quick rub (the pointer reported every 12 pixels, straight and slanted)
+// rubs out the whole way between the reported points, on the canvas and on
+// the window: no dashes of ink are left on its path.
+TEST_F(TextPageEdit, AQuickRubLeavesNoInkOnItsPath) {
+    const std::vector<std::vector<QPoint>> rubs = {
+        {{80, 80}, {92, 80}, {104, 80}, {116, 80}, {128, 80}, {140, 80}},
+        {{80, 120}, {92, 127}, {104, 134}, {116, 141}, {128, 148}},
+        {{220, 60}, {220, 72}, {220, 84}, {220, 96}},
+    };
+    Form(kMainForm).SetCursor(app_->Shell().eraserCursor);
+    for (const auto& rub : rubs) {
+        // The rubbed area inked black beforehand, on the canvas and the window.
+        for (int y = 40; y < 200; ++y)
+            for (int x = 60; x < 260; ++x) {
+                const QPoint c = CanvasAt(x, y);
+                Canvas().SetPixel(c.x(), c.y(), platform::kBlack);
+                Window().SetPixel(x, y, platform::kBlack);
+            }
+        Drag(rub);
+        // The middle of the square, 16 pixels right of and below the pointer,
+        // at every pixel step between two reported points.
+        std::vector<QPoint> inked;
+        for (std::size_t i = 1; i < rub.size(); ++i) {
+            const QPoint a = rub[i - 1], b = rub[i];
+            const int steps = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+            for (int t = 0; t <= steps; ++t) {
+                const int x = a.x() + (b.x() - a.x()) * t / steps + 16;
+                const int y = a.y() + (b.y() - a.y()) * t / steps + 16;
+                const QPoint c = CanvasAt(x, y);
+                if (Canvas().Pixel(c.x(), c.y()) != textpage::kPaperColour || Window().Pixel(x, y) != textpage::kPaperColour)
+                    inked.emplace_back(x, y);
+            }
+        }
+        EXPECT_TRUE(inked.empty()) << inked.size() << " pixels of ink left on the path, the first at client "
+                                   << inked.front().x() << "," << inked.front().y();
+        // Beside the path the ink stays.
+        const QPoint far = CanvasAt(rub.front().x() + 10, rub.front().y() + 10);
+        EXPECT_EQ(Canvas().Pixel(far.x(), far.y()), platform::kBlack);
+    }
+}
+
 // ----------------------------------------------------- pointer and focus
 
 TEST_F(TextPageEdit, AClickPutsTheCaretOnTheClickedCaretCellOnly) {

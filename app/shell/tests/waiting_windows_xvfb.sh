@@ -23,16 +23,6 @@ set -u
 . "$(dirname "$0")/xvfb_session.sh"
 xvfb_script_begin "xwininfo xprop xclip wmctrl" "$@"
 
-# Polls COMMAND... every 50 ms until it succeeds; fails after SECONDS.
-wait_for() {
-  local seconds="$1"; shift
-  for _ in $(seq 1 $((seconds * 20))); do "$@" && return 0; sleep 0.05; done
-  return 1
-}
-windows_of_program() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-# A popup menu up: one window more than the program shows without it.
-menu_up() { [ "$(windows_of_program)" -gt "$base" ]; }
-menu_gone() { [ "$(windows_of_program)" -le "$base" ]; }
 shown() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" >/dev/null 2>&1; }
 not_shown() { ! shown "$1"; }
 two_option_up() { wmctrl -lG 2>/dev/null | awk '$3 == 132 && $4 == 174 {f = 1} END {exit !f}'; }

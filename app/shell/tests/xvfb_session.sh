@@ -10,7 +10,9 @@
 #   inkmoor_start PROGRAM SCENARIO [PREPARE]
 #                                openbox, then PROGRAM with a temporary home
 #                                and documents folder and the pen scenario
-#                                text SCENARIO; sets tmp, wm, pid and work
+#                                text SCENARIO (none when it is empty: the
+#                                pen is not connected, a box asks whether to
+#                                go on with the mouse); sets tmp, wm, pid and work
 #                                (the path of the program's work file).
 #                                PREPARE, a function, is called first with
 #                                the documents folder (not made yet)
@@ -42,6 +44,11 @@
 #   copy_text_page FILE          the command strip's copy (row 3), text
 #                                mode: the text page to the clipboard, and
 #                                the clipboard's text into FILE
+#   wait_for SECONDS COMMAND...  polls COMMAND every 50 ms until it
+#                                succeeds; false after SECONDS
+#   windows_of_program           how many windows of the program are shown
+#   menu_up, menu_gone           whether a popup menu is up: more windows
+#                                shown than $base, the count without it
 # The calling script sets $out, the prefix of its screenshots.
 
 # The start of a test script run as SCRIPT INKMOOR OUTPUT_PREFIX: outside a
@@ -79,9 +86,13 @@ inkmoor_start() {
   wm=$!
   sleep 0.5
   mkdir -p "$tmp/home"
-  printf '%s' "$2" >"$tmp/pen.scenario"
+  local scenario=""
+  if [ -n "$2" ]; then
+    printf '%s' "$2" >"$tmp/pen.scenario"
+    scenario="$tmp/pen.scenario"
+  fi
   [ -n "${3:-}" ] && "$3" "$tmp/docs"
-  HOME="$tmp/home" XDG_DOCUMENTS_DIR="$tmp/docs" DIGITALPEN_SCENARIO="$tmp/pen.scenario" "$1" &
+  HOME="$tmp/home" XDG_DOCUMENTS_DIR="$tmp/docs" DIGITALPEN_SCENARIO="$scenario" "$1" &
   pid=$!
   work="$(dirname "$1")/\$\$tempairAtab"
 }
@@ -180,3 +191,13 @@ copy_text_page() {
   xclip -selection clipboard -o -t UTF8_STRING >"$1" 2>/dev/null || fail "nothing on the clipboard"
   echo "clipboard:"; cat "$1"; echo
 }
+
+wait_for() {
+  local seconds="$1"; shift
+  for _ in $(seq 1 $((seconds * 20))); do "$@" && return 0; sleep 0.05; done
+  return 1
+}
+
+windows_of_program() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+menu_up() { [ "$(windows_of_program)" -gt "$base" ]; }
+menu_gone() { [ "$(windows_of_program)" -le "$base" ]; }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,6 +18,7 @@
 
 #include "platform/window/forms.h"
 #include "platform/window/menu.h"
+#include "platform/window/modal_dialog.h"
 #include "platform/window/runtime_error.h"
 
 using namespace platform;
@@ -84,6 +86,14 @@ void OnShownMenu(std::function<void(QMenu&)> act, int tries = 200) {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible()) return act(*menu);
         if (tries > 0) OnShownMenu(act, tries - 1);
+    });
+}
+
+// Runs `act` once `w` is on screen.
+void OnShown(QWidget& w, std::function<void()> act, int tries = 200) {
+    QTimer::singleShot(5, &w, [&w, act, tries] {
+        if (w.isVisible()) return act();
+        if (tries > 0) OnShown(w, act, tries - 1);
     });
 }
 
@@ -215,6 +225,15 @@ TEST(Events, AWaitTakesItsFormsCloseAsCancelAndHoldsTheOthers) {
     }
     EXPECT_EQ(mainCloses, 1);
 
+    // A close request that waits in the window system as the wait begins
+    // is its cancel answer too.
+    {
+        QMetaObject::invokeMethod(dialog.Widget(), [&] { dialog.RequestClose(); }, Qt::QueuedConnection);
+        AnswerWait wait(rt, dialog);
+        EXPECT_TRUE(wait.Cancelled());
+        EXPECT_TRUE(dialog.Visible());
+    }
+
     // A live wait returns once the close request has been answered.
     AnswerWait wait(rt, dialog);
     QTimer::singleShot(1, [&] { dialog.RequestClose(); });
@@ -266,11 +285,13 @@ TEST(Events, KeysTypedWhileAFormIsAwaitedGoToItOrNowhere) {
         QApplication::sendEvent(w.Widget(), &e);
     };
     type(main, "t");
-    // A click not taken by the program yet, and a key behind it.
+    // A click, a key behind it, and the program takes the click, which
+    // opens the dialog.
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(main.Widget(), &press);
     type(main, "a");
+    rt.WaitForInput();
     {
         AnswerWait wait(rt, dialog);
         EXPECT_EQ(main.Keys().Size(), 1u);
@@ -285,6 +306,112 @@ TEST(Events, KeysTypedWhileAFormIsAwaitedGoToItOrNowhere) {
     EXPECT_EQ(main.Keys().Read(), "t");
     EXPECT_EQ(main.Keys().Read(), "b");
     EXPECT_TRUE(main.Keys().Empty());
+}
+
+// Keys are dropped only when typed behind the click that begins the wait:
+// keys behind moves, behind a click that opened nothing, or behind a click
+// the program had acted on before it waited for input again, stay.
+TEST(Events, KeysBehindMovesAndClicksThatOpenNothingStay) {
+    struct Step {
+        enum Kind { Move, Press, Release, Key, Take, Idle } kind;
+        const char* text = "";
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;  // then a wait for the dialog begins
+        const char* kept;
+    };
+    using S = Step;
+    const Case cases[] = {
+        {"a move not read yet, then keys", {{S::Move}, {S::Key, "ab"}}, "ab"},
+        {"a click that opens nothing, keys, a click that opens the wait",
+         {{S::Press}, {S::Release}, {S::Key, "xy"}, {S::Press}, {S::Key, "z"}, {S::Release},
+          {S::Take}, {S::Take}, {S::Take}},
+         "xy"},
+        {"a move, a key, the move read, a key", {{S::Move}, {S::Key, "b"}, {S::Take}, {S::Key, "c"}}, "bc"},
+        {"keys behind a click acted on before an idle wait",
+         {{S::Press}, {S::Key, "p"}, {S::Take}, {S::Release}, {S::Take}, {S::Idle}, {S::Key, "q"}}, "pq"},
+        {"keys behind the click that opens the wait", {{S::Key, "t"}, {S::Press}, {S::Key, "ab"}, {S::Take}}, "t"},
+        {"keys behind its release", {{S::Press}, {S::Take}, {S::Idle}, {S::Release}, {S::Key, "ab"}, {S::Take}}, ""},
+    };
+    for (const Case& c : cases) {
+        Runtime rt;
+        Form& main = rt.LoadForm(Described("MAINFORM", QSize(200, 150)));
+        Form& dialog = rt.LoadForm(DialogWithField());
+        bool down = false;
+        for (const Step& step : c.steps) {
+            const QEvent::Type type = step.kind == S::Press     ? QEvent::MouseButtonPress
+                                      : step.kind == S::Release ? QEvent::MouseButtonRelease
+                                                                : QEvent::MouseMove;
+            switch (step.kind) {
+                case S::Move:
+                case S::Press:
+                case S::Release: {
+                    down = step.kind == S::Press || (down && step.kind == S::Move);
+                    QMouseEvent m(type, QPointF(5, 5), QPointF(5, 5),
+                                  step.kind == S::Move ? Qt::NoButton : Qt::LeftButton,
+                                  down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(main.Widget(), &m);
+                    break;
+                }
+                case S::Key:
+                    for (const char* k = step.text; *k; ++k) {
+                        QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(QChar(*k)));
+                        QApplication::sendEvent(main.Widget(), &e);
+                    }
+                    break;
+                case S::Take: rt.WaitForInput(); break;
+                case S::Idle: rt.WaitForInput(1); break;
+            }
+        }
+        {
+            AnswerWait wait(rt, dialog);
+        }
+        std::string got;
+        for (int b; (b = main.Keys().ReadByte()) >= 0;) got += static_cast<char>(b);
+        EXPECT_EQ(got, c.kept) << c.what;
+    }
+}
+
+// Keys that wait in the window system as a wait begins (the program did
+// not look at its input meanwhile) are delivered first: behind the click
+// that began the wait they go, typed during a long work they stay, in the
+// window they were typed into, also when a box begins the wait. Keys typed
+// while the wait lasts still go nowhere.
+TEST(Events, KeysTypedDuringALongWorkStayWhereTheyWereTyped) {
+    for (const bool longWork : {false, true})
+        for (const bool box : {false, true}) {
+            Runtime rt;
+            Form& main = rt.LoadForm(Described("MAINFORM", QSize(200, 150)));
+            Form& dialog = rt.LoadForm(DialogWithField());
+            for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent m(t, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                              t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(main.Widget(), &m);
+            }
+            rt.WaitForInput();
+            rt.WaitForInput();  // the click taken; the program acts on it
+            if (longWork) rt.LongWorkBegins();
+            QCoreApplication::postEvent(main.Widget(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k"));
+            auto typeMeanwhile = [&] {
+                QKeyEvent e(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, "m");
+                QApplication::sendEvent(main.Widget(), &e);
+            };
+            if (box) {
+                QDialog d;
+                OnShown(d, [&] {
+                    typeMeanwhile();
+                    d.accept();
+                });
+                RunModalDialog(d);
+            } else {
+                AnswerWait wait(rt, dialog);
+                typeMeanwhile();
+            }
+            EXPECT_EQ(main.Keys().Read(), longWork ? "k" : "") << "long work " << longWork << ", box " << box;
+            EXPECT_TRUE(main.Keys().Empty()) << "long work " << longWork << ", box " << box;
+        }
 }
 
 TEST(Keys, ScriptedTextIsQueuedAsShiftJisBytes) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstring>
+#include <functional>
 
 #include "platform/window/bitmap_resource.h"
 #include "platform/window/bmp_file.h"
@@ -33,6 +34,15 @@ QMessageBox* ShownBox() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
     return nullptr;
+}
+
+// Runs `act` on the message box once it is on the screen (with a runtime,
+// the box first delivers the input that waits, posted calls included).
+void OnShownBox(std::function<void(QMessageBox&)> act, int tries = 200) {
+    QTimer::singleShot(5, [act, tries] {
+        if (QMessageBox* box = ShownBox()) return act(*box);
+        if (tries > 0) OnShownBox(act, tries - 1);
+    });
 }
 
 Surface Pattern(int w, int h) {
@@ -328,6 +338,42 @@ TEST(MessageBox, ButtonSetsGiveTheirAnswers) {
     SetMessageBoxResponder({});
 }
 
+// Enter and Escape answer a box at their release: while the key is held
+// (its repeats) the box stays up. A key pressed before the box came up
+// answers nothing.
+TEST(MessageBox, EnterAndEscapeAnswerTheBoxAtTheirRelease) {
+    auto key = [](QWidget* to, QEvent::Type type, Qt::Key k, bool repeat = false) {
+        QKeyEvent e(type, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(to, &e);
+    };
+    struct Case {
+        Qt::Key key;
+        MsgButtons set;
+        MsgAnswer answer;
+        bool pressedInTheBox;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, MsgButtons::YesNo, MsgAnswer::Yes, true},
+        {Qt::Key_Enter, MsgButtons::OkCancel, MsgAnswer::Ok, true},
+        {Qt::Key_Escape, MsgButtons::OkCancel, MsgAnswer::Cancel, true},
+        {Qt::Key_Return, MsgButtons::YesNo, MsgAnswer::No, false},  // then No clicked
+    };
+    for (const Case& c : cases) {
+        bool upWhileHeld = false;
+        OnShownBox([&](QMessageBox& box) {
+            QWidget* to = box.focusWidget() ? box.focusWidget() : &box;
+            if (c.pressedInTheBox) key(to, QEvent::KeyPress, c.key);
+            key(to, QEvent::KeyPress, c.key, true);
+            key(to, QEvent::KeyPress, c.key, true);
+            upWhileHeld = box.isVisible();
+            key(to, QEvent::KeyRelease, c.key);
+            if (!c.pressedInTheBox && box.isVisible()) box.button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(ShowMessageBox({"text", "title", c.set, MsgIcon::Question}), c.answer) << c.key;
+        EXPECT_TRUE(upWhileHeld) << c.key;
+    }
+}
+
 // While a box is open the program's windows take no input, but a close
 // request of the main window still reaches its procedure (the window
 // system's modality would drop it). Closing the box answers Cancel where
@@ -350,7 +396,7 @@ TEST(MessageBox, TheBoxKeepsInputFromTheWindowsButNotTheirCloseRequests) {
     for (const Case& c : cases) {
         eventCode = 0;
         bool seenOpen = false;
-        QTimer::singleShot(0, [&] {
+        OnShownBox([&](QMessageBox& box) {
             seenOpen = ModalDialogOpen();
             // The window system's modality, which drops a close request of a
             // window it blocks, is not in force.
@@ -359,9 +405,7 @@ TEST(MessageBox, TheBoxKeepsInputFromTheWindowsButNotTheirCloseRequests) {
             QApplication::sendEvent(main.Widget(), &key);
             EXPECT_FALSE(main.RequestClose());
             EXPECT_EQ(eventCode, 91) << "the close procedure ran while the box was open";
-            QMessageBox* box = ShownBox();
-            ASSERT_NE(box, nullptr);
-            box->close();  // the window manager's close
+            box.close();  // the window manager's close
         });
         EXPECT_EQ(ShowMessageBox({"text", "title", c.set, MsgIcon::Question}), c.closed);
         EXPECT_TRUE(seenOpen);

@@ -393,6 +393,12 @@ public:
     // The form that the innermost wait (AnswerWait) waits on, or nullptr.
     const Form* Awaited() const;
 
+    // The program begins a long work on the input it took (a page's
+    // recognition): keys typed from now on were typed at the program at
+    // work, not at a window that a click opened, and reach the window they
+    // were typed into, unless they come after a wait has begun.
+    void LongWorkBegins();
+
     void End() { ended_ = true; }
     bool Ended() const { return ended_; }
     // Whether a close request of `f` waits for the end of a wait for
@@ -416,10 +422,15 @@ private:
     // Whether a key for the window `h` is taken: always, unless the program
     // waits for another form's answer.
     bool TakesKeysNow(WindowHandle h) const;
-    // The late keys (KeyQueue::MarkLate) of every window are forgotten, or
-    // dropped from every window but `awaited` and its controls.
+    // The late keys (KeyQueue::MarkLate) of every window are forgotten.
     void ForgetLateKeys();
-    void DropLateKeysBut(const Form& awaited);
+    // A wait for `awaited`'s answer (nullptr: a box's) begins: the input
+    // that waits is delivered first, its keys as before the wait (they
+    // reach the window they were typed into; close requests are answered
+    // as during the wait); then the keys typed behind the click that the
+    // program is acting on are dropped from every window but `awaited` and
+    // its controls.
+    void BeginWait(const Form* awaited);
     void ForEachKeyQueue(const std::function<void(Window&)>& act);
     std::vector<AnswerWait*> waits_;  // innermost last
     std::vector<Form*> held_closes_;
@@ -431,6 +442,7 @@ private:
     std::deque<std::pair<Window*, Event>> queue_;
     bool ended_ = false;
     bool closing_ = false;
+    bool keys_before_wait_ = false;  // while BeginWait delivers what waits
 };
 
 // A wait of the program for the answer of one of its forms: a dialog, a
@@ -447,10 +459,13 @@ private:
 // - the form stays in front of the program's other windows: activating one
 //   of them brings it back in front (without taking the focus), and the
 //   program's pop-ups go behind them (LowerPopups);
-// - keys go to that form or nowhere: those that reached another window of
-//   the program behind the pointer input that began the wait (typed as the
-//   form came up) are dropped, and those typed into another window
-//   meanwhile are not taken;
+// - keys go to that form or nowhere: those typed into another window of
+//   the program after the click that began the wait, as the form came up,
+//   are dropped, and those typed into another window meanwhile are not
+//   taken. Keys typed before that click, behind a click that opened
+//   nothing, behind mere moves, or during a long work (LongWorkBegins)
+//   stay where they were typed: the input that waits as the wait begins
+//   is delivered first;
 // Waits nest; a wait left by an exception forgets the requests it held.
 class AnswerWait {
 public:

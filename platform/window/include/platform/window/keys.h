@@ -44,9 +44,7 @@ public:
     // Bytes as they stand (Shift-JIS text or control codes); those beyond
     // the capacity are dropped.
     void PushBytes(std::string_view bytes);
-    void PushCode(std::uint8_t code) {
-        if (bytes_.size() < kCapacity) bytes_.push_back(static_cast<char>(code));
-    }
+    void PushCode(std::uint8_t code);
 
     bool Empty() const { return bytes_.empty(); }
     std::size_t Size() const { return bytes_.size(); }
@@ -56,23 +54,23 @@ public:
     int ReadByte();
     void Clear() {
         bytes_.clear();
-        late_ = 0;
+        clicks_.clear();
     }
 
-    // Keys typed after pointer input that the program has not taken yet
-    // (a click and the keys right after it, delivered together): the
-    // newest `bytes` bytes queued are marked late. Should that click make
-    // the program wait for a window, they go (DropLate); once the program
-    // has taken all pointer input, they are keys like any other
-    // (ForgetLate).
-    void MarkLate(std::size_t bytes) { late_ = std::min(late_ + bytes, bytes_.size()); }
-    void DropLate();
-    void ForgetLate() { late_ = 0; }
-    std::size_t Late() const { return late_; }
+    // Keys typed behind a click that the program had not acted on yet (a
+    // click and the keys right after it, delivered together): the newest
+    // `bytes` bytes queued are marked with the click's number (not 0).
+    // Should that click make the program wait for a window, they go
+    // (DropLate); once the program has acted on all pointer input, they are
+    // keys like any other (ForgetLate).
+    void MarkLate(std::size_t bytes, std::uint64_t click);
+    // Removes the bytes marked with `click`, the others keep their order.
+    void DropLate(std::uint64_t click);
+    void ForgetLate() { std::fill(clicks_.begin(), clicks_.end(), 0); }
 
 private:
     std::deque<char> bytes_;
-    std::size_t late_ = 0;  // the newest bytes, never more than are queued
+    std::deque<std::uint64_t> clicks_;  // per byte: the click it was typed behind, 0 for none
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // of the program.
 #pragma once
 
+#include <functional>
+
 class QDialog;
 
 namespace platform {
@@ -19,6 +21,12 @@ int RunModalDialog(QDialog& dialog);
 // window) behind the other windows, so that a window the program now waits
 // on is not covered by one; showing a pop-up again brings it forward.
 void LowerPopups();
+
+// What RunModalDialog does first, as a box comes up (the forms runtime
+// sets it: the program's windows take the input that waits and lose the
+// keys typed behind the click that opened the box); an empty function for
+// nothing.
+void SetModalDialogOpening(std::function<void()> act);
 
 // True while RunModalDialog has a dialog open.
 bool ModalDialogOpen();
