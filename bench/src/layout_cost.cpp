@@ -8,7 +8,11 @@
 //     left margin over the first line;
 //   - back and forth on one line: the same, every other line written from
 //     right to left (its characters in reverse order, each in its place);
-// and times the page call on each (the best of the runs).
+// and times the page call on each (the best of the runs). A second table
+// times pages that are nothing but pen returns, of each size and of three
+// times as many records: one long stroke, one tall stroke at its right end,
+// and tiny strokes at its left end (each one far back to the left of what
+// was written before it).
 //
 //   scrivan-bench-layout --data DIR --page PAGE.dat --truth PAGE.tsv [--records N]... [--repeat N] [--cpu N]
 //                        [--markdown FILE]
@@ -138,6 +142,24 @@ Timing TimePage(const std::vector<PenPoint>& page, int repeat) {
     return t;
 }
 
+// The page of pen returns of about `records` records.
+std::vector<PenPoint> PenReturns(std::size_t records) {
+    std::vector<PenPoint> page;
+    auto stroke = [&page](int x0, int y0, int x1, int y1) {
+        page.push_back({PenDown, static_cast<std::int16_t>(x0), static_cast<std::int16_t>(y0)});
+        page.push_back({PenMove, static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1)});
+        page.push_back({PenUp, static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1)});
+    };
+    stroke(-30000, 0, 30000, 0);
+    stroke(30000, -30000, 30000, 30000);
+    const std::size_t tiny = records > 6 ? (records - 6) / 3 : 0;
+    for (std::size_t k = 0; k < tiny; ++k) {
+        const int x = -30000 + static_cast<int>(k % 7), y = static_cast<int>(k % 5) - 2;
+        stroke(x, y, x + 2, y + 2);
+    }
+    return page;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,7 +216,19 @@ int main(int argc, char** argv) {
                        Format("%.2f", t.seconds / base.seconds), Format("%d", t.result)});
         }
     }
+    bench::Table returns("Page cost of pen returns (Sorvan_Exe)", {"records", "seconds", "µs a record", "/ a third as many", "result"});
+    for (const std::size_t n : sizes) {
+        const Timing third = TimePage(PenReturns(n / 3), repeat);
+        const std::vector<PenPoint> page = PenReturns(n);
+        const Timing t = TimePage(page, repeat);
+        returns.add({Format("%zu", page.size()), Format("%.2f", t.seconds),
+                     Format("%.2f", 1e6 * t.seconds / static_cast<double>(page.size())),
+                     Format("%.2f", t.seconds / third.seconds), Format("%d", t.result)});
+    }
     Sorvan_Close();
+    returns.note("A long stroke, a tall stroke at its right end and tiny strokes at its left end; "
+                 "the last column compares the page with one of a third as many records.");
+    returns.emit(markdown);
     table.note("Built from " + pagePath + "; the best of " + std::to_string(repeat) +
                " runs each. A result below 1 is the page call's failure code (-6: the text does not fit "
                "the caller's buffer, -7: a row had no free cell left); the time is the page's all the same.");

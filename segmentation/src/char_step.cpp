@@ -77,8 +77,9 @@ Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, 
     return dec;
 }
 
-Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, bool firstOfPage,
+Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, CharPlace place,
                  const Policy& policy) {
+    const bool firstOfPage = place.firstOfPage;
     const bool realLines = policy.storeRounding == Rounding::HalfEven;
     // Whether y lies above the previous character's middle line.
     auto aboveMiddle = [&](int y) {
@@ -92,13 +93,17 @@ Code CorrectCode(Code c0, const Box& b, const Box& p, int c, double measure, boo
     if (b.yMin > p.yMin + p.height / 2 && (v == code::Tsu || v == code::KataFu)) v = code::SmallTsu;
 
     if (b.width < d && b.height < d) {
-        if (aboveMiddle(b.yMax)) {
+        // Against a line's band, by thirds: its middle holds a bullet.
+        const bool lineStart = place.againstLine;
+        const int third = p.height / 3;
+        const int middle = b.yMin + (b.yMax - b.yMin) / 2;
+        if (lineStart ? middle < p.yMin + third : aboveMiddle(b.yMax)) {
             if (v != code::Circumflex && v != code::Degree && v != code::Prime && v != code::LeftQuote &&
                 v != code::RightQuote)
                 v = code::Prime;
-        } else if (b.yMin > p.yMin + (2 * p.height) / 3) {
+        } else if (lineStart ? middle > p.yMin + 2 * third : b.yMin > p.yMin + (2 * p.height) / 3) {
             if (v != code::Kuten && v != code::FwComma && v != code::FwPeriod) v = code::Touten;
-        } else if (v == code::FwComma || v == code::FwPeriod) {
+        } else if (lineStart || v == code::FwComma || v == code::FwPeriod) {
             v = code::MiddleDot;
         }
     }
@@ -133,6 +138,17 @@ CharStep::Decided CharStep::Decide(int first) {
     if (trace) trace->RunGathered(d.run.box.width, d.run.box.height, stats_.midSize, stats_.markSize);
     RunContext ctx {points_, stats_, d.elements, reader_, Decision {}, {}, trace, extras_.lastRunnerUp};
     d.decision = SegmentHorizontal(ctx, policy_, d.run.first, d.run.end);
+    // A mark of one stroke that begins a line and stands apart from the
+    // character that follows (a bullet ・) is a character of its own.
+    const bool lineStart = records_.empty() || records_.back().line != lines_.LineOf(first);
+    if (lineStart && d.decision.elementCount > 1 && d.elements.count() > 1) {
+        const Element mark = d.elements.at(0);
+        const Element& next = d.elements.at(1);
+        const int size = std::max(mark.width, mark.height);
+        if (mark.strokes == 1 && mark.Within(stats_.markSize) && next.gap > 2 * size && 2 * next.gap > stats_.markSize &&
+            !next.Small(stats_.markSize))
+            d.decision = SegmentHorizontal(ctx, policy_, d.run.first, mark.endPoint);
+    }
     d.secondCode = ctx.secondCodes[static_cast<std::size_t>(std::min(d.decision.elementCount, 9))];
     return d;
 }
@@ -163,10 +179,15 @@ int CharStep::Next(int first) {
 
     EffectiveBoxes boxes = ComputeEffectiveBox(points_, rec.firstPoint, rec.endPoint, rec.runMinY, rec.runMaxY,
                                                stats_.midSize, policy_.storeRounding);
-    // The first character of a page is measured against itself: nothing of
-    // an earlier page bears on it.
+    // The first character of a line is measured against its own line, a
+    // character's height about the line's middle: neither the last
+    // character of the line before (a つ starting a line is no small っ, a
+    // bullet ・ no 、) nor anything of an earlier page bears on it.
     const bool firstOfPage = records_.empty();
-    const Box& previous = firstOfPage ? boxes.effective : previous_;
+    const bool firstOfLine = firstOfPage || records_.back().line != rec.line;
+    const Box lineBand = lines_.LineBand(rec.line, boxes.own.xMin + (boxes.own.xMax - boxes.own.xMin) / 2);
+    const bool againstLine = firstOfLine && lineBand.height > 1;
+    const Box& previous = !firstOfLine ? previous_ : againstLine ? lineBand : boxes.effective;
     rec.secondCode = d.secondCode;
     if (policy_.fullWidthReadings) {
         dec.code = FullWidthCode(dec.code);
@@ -175,7 +196,8 @@ int CharStep::Next(int first) {
     // A reading of two characters stays as read where the policy compares
     // whole readings.
     rec.code = policy_.ReadsByFirstCode(rec.secondCode)
-                   ? CorrectCode(dec.code, boxes.own, previous, stats_.midSize, dec.measure, firstOfPage, policy_)
+                   ? CorrectCode(dec.code, boxes.own, previous, stats_.midSize, dec.measure,
+                                 CharPlace {firstOfPage, againstLine}, policy_)
                    : dec.code;
 
     records_.push_back(rec);

@@ -42,13 +42,24 @@ Run GatherRun(const PointList& points, const PageStats& st, const Policy& policy
 // 1 .. ctx.elements.count().
 Decision SegmentHorizontal(RunContext& ctx, const Policy& policy, int runFirst, int runEnd);
 
-// The code corrections by size and by position against the previous
-// character's box P (own box B, character size c, decision measure).
-// The lines of the previous character are drawn as the policy draws them:
-// its middle line in whole units (library) or as a real number, and its
-// middle for the bars truncated or rounded half to even.
+// Where a character stands and what it is measured against: the previous
+// character within its line; its line's band of characters as the first
+// of a line (one mark or flat character alone tells no band: then its own
+// box); first of the page, besides.
+struct CharPlace {
+    bool firstOfPage = false;
+    bool againstLine = false;  // `previous` is the line's band
+};
+
+// The code corrections by size and by position against the box P of the
+// previous character or of the line (own box B, character size c, decision
+// measure); against a line's band, a small mark reads by the third of the
+// band it stands in (a bullet ・ in the middle one). The lines of the
+// previous character are drawn as the policy draws them: its middle line
+// in whole units (library) or as a real number, and its middle for the
+// bars truncated or rounded half to even.
 std::uint16_t CorrectCode(std::uint16_t code, const Box& own, const Box& previous, int c, double measure,
-                          bool firstOfPage, const Policy& policy = Policy::Library());
+                          CharPlace place, const Policy& policy = Policy::Library());
 
 // What a segmentation may bring along beyond the points, each the caller's
 // and outliving the segmentation: the candidate array of a policy that

@@ -49,31 +49,22 @@ void PlaceNewLine(Placement& pl, const Box& b, const Box& e, const Box& p, const
         pl.row += (b.yMin - l.yMax) / py + 1;
     pl.row = ClampRow(pl.row, grid);
 
-    if (b.xMin <= l.xMax && b.xMax >= l.xMin) {
+    // A narrow character (a bullet ・, a 1) stands in the middle of a
+    // character's width, as at the column step: lines that begin with one
+    // under another begin in one column.
+    const auto [bMin, bMax] = ColumnExtent(b, in.stats);
+    const auto [lMin, lMax] = ColumnExtent(l, in.stats);
+    if (bMin <= lMax && bMax >= lMin) {
         pl.col = pl.lineStartCol;
-    } else if (b.xMax < l.xMin) {
-        pl.col = ClampCol(pl.lineStartCol + (b.xMax - l.xMin) / px - 1, grid);
+    } else if (bMax < lMin) {
+        pl.col = ClampCol(pl.lineStartCol + (bMax - lMin) / px - 1, grid);
     } else {
-        const int a = (b.xMin - l.xMax) / px + 1;
+        const int a = (bMin - lMax) / px + 1;
         const int c = (b.xMin - p.xMax) / px + 1;
         pl.col = ClampCol(a > c && c > 0 ? pl.col + c : pl.lineStartCol + a, grid);
     }
     pl.lineStartCol = pl.col;
     pl.lineStart = e;
-}
-
-// The rows from the line being left down to the line of `b`, its first
-// character. After a line of four characters or more, as far as the row
-// pitches of paper between the first character of that line and `b` say
-// (a page written double-spaced keeps its empty rows), and at least one; a
-// shorter line (too short to tell its characters' height from the lines'
-// distance) by the page's line pitch. Either way a line left empty leaves
-// an empty row.
-int RowsDown(const Placement& pl, const Box& b, const LayoutInput& in, int from, int to, int charsOfFrom) {
-    const long long byLines = std::max(1, in.lines->RowStep(from, to));
-    if (charsOfFrom < 4) return static_cast<int>(byLines);
-    const long long byPitch = (static_cast<long long>(b.yMin) - pl.lineStart.yMax) / in.pitchY + 1;
-    return static_cast<int>(std::min(std::max(byPitch, byLines), 1LL << 20));
 }
 
 }  // namespace
@@ -144,10 +135,6 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
     Placement pl;
     Box previous;
     int prevRow = 0;
-    std::vector<int> charsOfLine(static_cast<std::size_t>(in.lines ? in.lines->count() : 0), 0);
-    if (in.lines)
-        for (const CharRecord& r : in.records)
-            if (r.line >= 0 && r.line < in.lines->count()) ++charsOfLine[static_cast<std::size_t>(r.line)];
 
     for (std::size_t i = 0; i < in.records.size(); ++i) {
         const CharRecord& r = in.records[i];
@@ -157,9 +144,7 @@ LayoutResult LayoutChars(const LayoutInput& in, const Policy& policy, CharGrid& 
             PlaceFirst(pl, boxes.own, boxes.effective, in, grid);
         else if (r.line != in.records[i - 1].line)  // the page's next line
             PlaceNewLine(pl, boxes.own, boxes.effective, previous, in, grid,
-                         in.lines ? RowsDown(pl, boxes.own, in, in.records[i - 1].line, r.line,
-                                             charsOfLine[static_cast<std::size_t>(in.records[i - 1].line)])
-                                  : 0);
+                         in.lines ? std::max(1, in.lines->RowStep(in.records[i - 1].line, r.line)) : 0);
         else
             PlaceHorizontal(pl, boxes.own, boxes.effective, previous, in, grid);
         previous = boxes.effective;

@@ -43,8 +43,8 @@ TEST(CorrectCode, SizeAndPositionTable) {
         {"bar in the band is one", cd::Minus, MakeBox(110, 150, 190, 155), 20, cd::KanjiOne},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(CorrectCode(k.in, k.own, p, c, k.measure, false), k.expected) << k.name;
-    EXPECT_EQ(CorrectCode(cd::Overline, MakeBox(0, 0, 90, 5), p, c, 20, true), cd::KanjiOne) << "first of page";
+        EXPECT_EQ(CorrectCode(k.in, k.own, p, c, k.measure, CharPlace {}), k.expected) << k.name;
+    EXPECT_EQ(CorrectCode(cd::Overline, MakeBox(0, 0, 90, 5), p, c, 20, CharPlace {true, false}), cd::KanjiOne) << "first of page";
 }
 
 TEST(GatherRun, TwentyFiveStrokesAtMostAndBackJumps) {

@@ -241,8 +241,7 @@ TEST(LayoutChars, RowsBetweenLinesByTheRowPitch) {
     // Three lines of four characters 36 high, 50 apart along the line:
     // written 120 apart (double-spaced), two blank rows between lines;
     // written 55 apart, none, also where the lines come in from the bottom
-    // up. Lines of one character 120 apart, too short to tell, are a row
-    // apart.
+    // up. Lines of one character 120 apart leave the same blank rows.
     struct Case {
         const char* name;
         std::vector<int> tops;  // in writing order
@@ -253,7 +252,7 @@ TEST(LayoutChars, RowsBetweenLinesByTheRowPitch) {
         {"double-spaced", {0, 120, 240}, 4, {0, 3, 6}},
         {"single-spaced", {0, 55, 110}, 4, {0, 1, 2}},
         {"single-spaced, bottom up", {110, 55, 0}, 4, {0, 1, 2}},
-        {"double-spaced lines of one character", {0, 120, 240}, 1, {0, 1, 2}},
+        {"double-spaced lines of one character", {0, 120, 240}, 1, {0, 3, 6}},
     };
     for (const Case& k : cases) {
         test::PageBuilder b;

@@ -144,5 +144,61 @@ TEST(PageLines, StrokesByLineAndTheRowsBetweenLines) {
     EXPECT_EQ(lines.RowStep(1, 0), 0);
 }
 
+TEST(PageLines, RowsCountTheBlankPaperBetweenLinesInLinePitches) {
+    // Lines of three characters 40 high (each an X of two strokes), 56
+    // apart along the line and 52 from line to line, but for the gap before
+    // the last line; rows from each line to the next.
+    struct Case {
+        const char* name;
+        double gap;  // the last line's distance, in line pitches
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {"at the line pitch", 1.0, {1, 1, 1}},
+        {"1.45 pitches: no line left empty", 1.45, {1, 1, 1}},
+        {"2 pitches: one line left empty", 2.0, {1, 1, 2}},
+        {"5 pitches: four lines left empty", 5.0, {1, 1, 5}},
+    };
+    for (const Case& k : cases) {
+        test::PageBuilder b;
+        for (int line = 0; line < 4; ++line) {
+            const int top = static_cast<int>(52 * (line < 3 ? line : 2 + k.gap));
+            for (int col = 0; col < 3; ++col)
+                b.Line(56 * col, top, 56 * col + 40, top + 40).Line(56 * col + 40, top, 56 * col, top + 40);
+        }
+        const PointList pts(b.points);
+        const PageLines lines(pts, 40);
+        ASSERT_EQ(lines.count(), 4) << k.name;
+        for (int l = 0; l < 3; ++l) EXPECT_EQ(lines.RowStep(l, l + 1), k.steps[static_cast<std::size_t>(l)]) << k.name << " " << l;
+    }
+}
+
+TEST(PageLines, AHeadingWrittenLargerTakesOneRow) {
+    // A heading of characters 60 high, then lines of characters 40 high,
+    // 52 apart; the heading's foot as far above the next line as the lines
+    // are apart.
+    test::PageBuilder b;
+    for (int col = 0; col < 3; ++col) b.Line(84 * col, 0, 84 * col + 60, 60).Line(84 * col + 60, 0, 84 * col, 60);
+    for (int line = 0; line < 3; ++line)
+        for (int col = 0; col < 4; ++col)
+            b.Line(56 * col, 72 + 52 * line, 56 * col + 40, 112 + 52 * line).Line(56 * col + 40, 72 + 52 * line, 56 * col, 112 + 52 * line);
+    const PointList pts(b.points);
+    const PageLines lines(pts, 40);
+    ASSERT_EQ(lines.count(), 4);
+    for (int l = 0; l < 3; ++l) EXPECT_EQ(lines.RowStep(l, l + 1), 1) << l;
+}
+
+TEST(FindLines, TwoColumnsWrittenOneAfterTheOtherAreLinesAcross) {
+    // Three rows of a left item and a right one, the left column written
+    // first: each row is one line.
+    auto at = [](int col, int row) { return StrokeBox {56 * col, 52 * row, 56 * col + 40, 52 * row + 40}; };
+    std::vector<StrokeBox> strokes;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) strokes.push_back(at(col, row));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 8; col < 10; ++col) strokes.push_back(at(col, row));
+    EXPECT_EQ(FindLines(strokes, 20), (std::vector<int> {0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 1, 1, 2, 2}));
+}
+
 }  // namespace
 }  // namespace sorvan

@@ -208,15 +208,15 @@ TEST(EngineAndLibrary, EffectiveBandAndPreviousMiddleRounding) {
     // even); a bar 21 below that middle (c = 30, band 20) is ＿ or 一.
     const Box prev {0, 10, 30, 13, 31, 4};
     const Box bar {40, 32, 70, 33, 31, 2};
-    EXPECT_EQ(CorrectCode(cd::ProlongMark, bar, prev, 30, 10.0, false, kLibrary), cd::Underline);
-    EXPECT_EQ(CorrectCode(cd::ProlongMark, bar, prev, 30, 10.0, false, kEngine), cd::KanjiOne);
+    EXPECT_EQ(CorrectCode(cd::ProlongMark, bar, prev, 30, 10.0, CharPlace {}, kLibrary), cd::Underline);
+    EXPECT_EQ(CorrectCode(cd::ProlongMark, bar, prev, 30, 10.0, CharPlace {}, kEngine), cd::KanjiOne);
     // A small 。 whose bottom lies at 12 under a previous character 10 .. 14
     // (middle line 12 in whole units, 12.5 as a real number): above the
     // middle only for the engine, which makes it ′.
     const Box prev5 {0, 10, 30, 14, 31, 5};
     const Box dot {40, 8, 43, 12, 4, 5};
-    EXPECT_EQ(CorrectCode(cd::Kuten, dot, prev5, 40, 10.0, false, kLibrary), cd::Kuten);
-    EXPECT_EQ(CorrectCode(cd::Kuten, dot, prev5, 40, 10.0, false, kEngine), cd::Prime);
+    EXPECT_EQ(CorrectCode(cd::Kuten, dot, prev5, 40, 10.0, CharPlace {}, kLibrary), cd::Kuten);
+    EXPECT_EQ(CorrectCode(cd::Kuten, dot, prev5, 40, 10.0, CharPlace {}, kEngine), cd::Prime);
 }
 
 // Two one-stroke elements whose rules all pass, read together as two
