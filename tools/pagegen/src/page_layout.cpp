@@ -91,20 +91,25 @@ PageOptions HastyWriter() {
 
 Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& corpus, const PageOptions& o) {
     Page page;
-    const double scale = o.cell / 109.0;
     variants::Rng jitter(o.seed);
+    // The lines above this one, each as many line advances as its size.
+    double advanced = 0;
     for (size_t li = 0; li < lines.size(); ++li) {
+        const double size = li < o.lineScale.size() ? o.lineScale[li] : 1.0;
+        const double cell = o.cell * size;
+        const double scale = cell / 109.0;
         int column = 0;
         // The right edge of the ink so far: the next character starts a gap
         // after it. A line starts at the margin.
-        double inkRight = o.marginX - o.gap * o.cell;
+        double inkRight = o.marginX - o.gap * cell;
         bool afterMark = false;
-        const double lineTop = o.marginY + static_cast<double>(li) * o.cell * o.lineAdvance;
+        const double lineTop = o.marginY + advanced * o.cell * o.lineAdvance;
+        advanced += size;
         for (const auto& ch : SplitUtf8(lines[li])) {
             if (ch == "\r" || ch == "\n") continue;
             if (ch == " " || ch == "　") {
                 afterMark = false;
-                inkRight += o.blank * o.cell + o.gap * o.cell;
+                inkRight += o.blank * cell + o.gap * cell;
                 ++column;
                 continue;
             }
@@ -112,7 +117,7 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
             const auto* c = code ? corpus.find(code) : nullptr;
             if (c == nullptr) {
                 page.problems.push_back("line " + std::to_string(li + 1) + ": no strokes for \"" + ch + "\", left out");
-                inkRight += o.cell + o.gap * o.cell;
+                inkRight += cell + o.gap * cell;
                 ++column;
                 continue;
             }
@@ -130,10 +135,10 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
                 ShrinkAbout(strokes, o.smallKanaScale, (b.minX + b.maxX) / 2, b.maxY);  // on the line's foot
             }
             const kanjivg::Box box = kanjivg::Bounds(strokes);
-            const double gap = std::max(0.08, (afterMark ? o.gapAfterMark : o.gap) + jitter.normal() * o.gapJitter) * o.cell;
+            const double gap = std::max(0.08, (afterMark ? o.gapAfterMark : o.gap) + jitter.normal() * o.gapJitter) * cell;
             afterMark = mark;
             const double x0 = inkRight + gap - box.minX * scale;
-            const double y0 = lineTop + jitter.normal() * o.cell * o.baseJitter;
+            const double y0 = lineTop + jitter.normal() * cell * o.baseJitter;
             placed.line = static_cast<int>(li);
             placed.strokes = static_cast<int>(strokes.size());
             placed.column = column;
@@ -157,9 +162,11 @@ Page LayOutPage(const std::vector<std::string>& lines, const kanjivg::Corpus& co
                 }
                 if (line.size() == 1) page.points.push_back(page.points.back());
                 page.points.back().code = PenUp;
+                page.strokeChars.push_back(page.chars.size());
             }
             if (!fits) {
                 page.points.resize(placed.firstRecord);
+                while (!page.strokeChars.empty() && page.strokeChars.back() == page.chars.size()) page.strokeChars.pop_back();
                 page.problems.push_back("line " + std::to_string(li + 1) + ": \"" + ch +
                                         "\" lies beyond the coordinates of a page file, left out");
                 inkRight = x0 + box.maxX * scale;

@@ -148,6 +148,35 @@ PageScore ScoreLines(const std::vector<PlacedChar>& truth, const GridText& grid,
     return score;
 }
 
+PageScore ScoreRows(const std::vector<PlacedChar>& truth, const GridText& grid, Reading reading) {
+    int lines = 0;
+    for (const auto& c : truth) lines = std::max(lines, c.line + 1);
+    std::vector<std::vector<std::size_t>> ofLine(static_cast<std::size_t>(lines));
+    for (std::size_t i = 0; i < truth.size(); ++i) ofLine[static_cast<std::size_t>(truth[i].line)].push_back(i);
+    for (auto& at : ofLine)
+        std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) { return truth[a].column < truth[b].column; });
+    PageScore best;
+    best.right = -1;
+    for (int r0 = 0; r0 < 3; ++r0) {
+        PageScore score;
+        score.total = static_cast<int>(truth.size());
+        score.got.assign(truth.size(), kBlank);
+        score.rowOffset = r0;
+        for (int line = 0; line < lines; ++line) {
+            const auto& at = ofLine[static_cast<std::size_t>(line)];
+            std::vector<std::uint16_t> written, cells, got;
+            for (std::size_t i : at) written.push_back(truth[i].code);
+            for (int col = 0; col < grid.cols; ++col)
+                if (grid.at(col, r0 + line) != kBlank) cells.push_back(grid.at(col, r0 + line));
+            score.right += Align(written, cells, reading, &got);
+            for (std::size_t k = 0; k < at.size(); ++k) score.got[at[k]] = got[k];
+        }
+        if (score.right > best.right) best = std::move(score);
+    }
+    ListMisses(truth, reading, best);
+    return best;
+}
+
 std::vector<std::string> CorpusStream(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);

@@ -29,12 +29,14 @@ std::vector<Stroke> StrokesOf(const Page& page) {
 // The strokes back into the page, in their new order.
 void Rewrite(Page& page, const std::vector<Stroke>& strokes) {
     page.points.clear();
+    page.strokeChars.clear();
     std::vector<bool> seen(page.chars.size(), false);
     for (const Stroke& s : strokes) {
         PlacedChar& c = page.chars[s.ch];
         const bool follows = seen[s.ch] && c.endRecord == page.points.size();
         if (!seen[s.ch]) c.firstRecord = page.points.size();
         page.points.insert(page.points.end(), s.points.begin(), s.points.end());
+        page.strokeChars.push_back(s.ch);
         if (!seen[s.ch] || follows) c.endRecord = page.points.size();
         seen[s.ch] = true;
     }
@@ -96,7 +98,7 @@ bool ParseWay(const std::string& name, Way* way) {
         {"plain", Way::Plain},       {"late-dakuten", Way::LateDakuten}, {"late-kuten", Way::LateKuten},
         {"late-rest", Way::LateRest}, {"bottom-up", Way::BottomUp},       {"heading-last", Way::HeadingLast},
         {"close", Way::Close},       {"slant", Way::Slant},              {"droop", Way::Droop},
-        {"raise", Way::Raise},
+        {"raise", Way::Raise},       {"mixed", Way::Mixed},
     };
     for (const auto& [n, w] : names)
         if (name == n) return *way = w, true;
@@ -192,16 +194,9 @@ void ApplyWay(Page& page, Way way, const PageOptions& o) {
             std::stable_sort(strokes.begin(), strokes.end(),
                              [&](const Stroke& a, const Stroke& b) { return (lineOf(a) == 0) < (lineOf(b) == 0); });
             break;
-        case Way::Slant: {
-            const double a = 3.0 * std::acos(-1.0) / 180.0;
-            for (Stroke& s : strokes)
-                for (PenPoint& p : s.points) {
-                    const double x = p.x - o.marginX, y = p.y - o.marginY;
-                    p.x = static_cast<std::int16_t>(std::lround(o.marginX + x * std::cos(a) - y * std::sin(a)));
-                    p.y = static_cast<std::int16_t>(std::lround(o.marginY + x * std::sin(a) + y * std::cos(a)));
-                }
-            break;
-        }
+        case Way::Slant:
+            Turn(page, 3.0, o.marginX, o.marginY);
+            return;
         case Way::Droop:
         case Way::Raise: {
             // 只 貝 具 県: the last stroke drawn out down; う え 六: the first
@@ -226,6 +221,22 @@ void ApplyWay(Page& page, Way way, const PageOptions& o) {
             break;
     }
     Rewrite(page, strokes);
+}
+
+void WrittenLast(Page& page, bool (*later)(const PlacedChar&, const void*), const void* context) {
+    std::vector<Stroke> strokes = StrokesOf(page);
+    std::vector<bool> late(strokes.size());
+    for (std::size_t i = 0; i < strokes.size(); ++i) late[i] = later(page.chars[strokes[i].ch], context);
+    Rewrite(page, WrittenLater(std::move(strokes), late, -1));
+}
+
+void Turn(Page& page, double degrees, double cx, double cy) {
+    const double a = degrees * std::acos(-1.0) / 180.0;
+    for (PenPoint& p : page.points) {
+        const double x = p.x - cx, y = p.y - cy;
+        p.x = static_cast<std::int16_t>(std::lround(cx + x * std::cos(a) - y * std::sin(a)));
+        p.y = static_cast<std::int16_t>(std::lround(cy + x * std::sin(a) + y * std::cos(a)));
+    }
 }
 
 }  // namespace pagegen

@@ -52,6 +52,7 @@
 #include "pagegen/kana_set.h"
 #include "pagegen/page_layout.h"
 #include "pagegen/page_score.h"
+#include "pagegen/page_sets.h"
 #include "pagegen/page_ways.h"
 #include "pagegen/split_watch.h"
 #include "page.h"  // the segmentation core, for the traced second reading
@@ -65,7 +66,7 @@ int Usage() {
                  "usage: sorvan-pages [--set sentences|hard|kana] [--hand] [--pages N] [--lines N] [--chars N] [--seed N]\n"
                  "                    [--corpus FILE] [--kanjivg ARCHIVE.zip] [--save FOLDER] [--strict]\n"
                  "                    [--verbose] [--engine library|builtin] [--data FOLDER] [--layout WAY]\n"
-                 "WAY: plain late-dakuten late-kuten late-rest bottom-up heading-last close slant droop raise\n");
+                 "WAY: plain late-dakuten late-kuten late-rest bottom-up heading-last close slant droop raise mixed\n");
     return 2;
 }
 
@@ -138,42 +139,31 @@ std::string RowText(const pagegen::GridText& g, int row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int pages = 0, lines = 5, chars = 0;
-    std::uint64_t seed = 1;
-    std::string set = "sentences";
+    pagegen::PageSet pageSet;
     std::string corpusPath = PAGEGEN_CORPUS, archive = PAGEGEN_KANJIVG, saveDir, dataDir, engineName = "library";
-    bool verbose = false, hand = false;
+    bool verbose = false;
     auto reading = pagegen::Reading::ByDesign;
-    pagegen::Way way = pagegen::Way::Plain;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string {
             if (i + 1 >= argc) std::exit(Usage());
             return argv[++i];
         };
-        if (a == "--set") set = value();
-        else if (a == "--pages") pages = std::atoi(value().c_str());
-        else if (a == "--lines") lines = std::atoi(value().c_str());
-        else if (a == "--chars") chars = std::atoi(value().c_str());
-        else if (a == "--seed") seed = std::strtoull(value().c_str(), nullptr, 10);
+        if (const int taken = pagegen::TakePageSetOption(argc, argv, i, pageSet); taken != 0) {
+            if (taken < 0) return Usage();
+        }
         else if (a == "--corpus") corpusPath = value();
         else if (a == "--kanjivg") archive = value();
         else if (a == "--save") saveDir = value();
         else if (a == "--strict") reading = pagegen::Reading::Strict;
         else if (a == "--verbose") verbose = true;
-        else if (a == "--hand") hand = true;
         else if (a == "--engine") engineName = value();
         else if (a == "--data") dataDir = value();
-        else if (a == "--layout") {
-            if (!pagegen::ParseWay(value(), &way)) return Usage();
-        }
         else return Usage();
     }
-    if (set != "sentences" && set != "hard" && set != "kana") return Usage();
-    const bool hard = set == "hard", kana = set == "kana";
-    if (pages == 0) pages = hard ? 40 : 20;
-    if (chars == 0) chars = hard ? 8 : 10;
-    if (pages < 1 || lines < 1 || chars < 1 || lines > 40 || chars > 40) return Usage();
+    if (!pagegen::Settle(pageSet)) return Usage();
+    const bool hard = pageSet.hard(), kana = pageSet.kana();
+    const int pages = pageSet.pages;
     if (engineName != "library" && engineName != "builtin") return Usage();
     const bool builtIn = engineName == "builtin";
 
@@ -229,23 +219,10 @@ int main(int argc, char** argv) {
     std::map<std::pair<std::uint16_t, std::uint16_t>, int> confusions;
     int failed = 0;
     std::vector<char> out(SORVAN_TEXT_CAPACITY);
-    size_t next = 0;
+    pagegen::PageSource source(pageSet, corpus, stream);
     for (int p = 0; p < pages; ++p) {
-        pagegen::PageOptions options = hard ? pagegen::HastyWriter() : kana ? pagegen::KanaWriter(hand) : pagegen::PageOptions {};
-        options.seed = seed + static_cast<std::uint64_t>(p);
-        std::vector<std::string> pageLines;
-        if (hard) {
-            pageLines = pagegen::RandomKanjiLines(corpus, options.seed, lines, chars);
-        } else if (kana) {
-            pageLines = pagegen::RandomKanaLines(corpus, options.seed, lines, chars);
-        } else {
-            pageLines = pagegen::PageLines(stream, next, lines, chars);
-            next += pagegen::PageLinesLength(pageLines);
-        }
-        pageLines = pagegen::WayText(std::move(pageLines), way, options.seed);
-        pagegen::WayOptions(way, options);
-        auto page = pagegen::LayOutPage(pageLines, corpus, options);
-        pagegen::ApplyWay(page, way, options);
+        pagegen::PageOptions options;
+        const pagegen::Page page = source.Next(&options);
         for (const auto& problem : page.problems) std::fprintf(stderr, "sorvan-pages: page %d: %s\n", p + 1, problem.c_str());
         if (!saveDir.empty()) {
             const std::string stem = saveDir + "/page" + std::to_string(p + 1);
@@ -266,7 +243,9 @@ int main(int argc, char** argv) {
             if (r >= 1) splits.Add(WatchSplits(page));
         }
         if (r < 1) ++failed;
-        const auto score = kana ? pagegen::ScoreLines(page.chars, grid, reading) : pagegen::ScorePage(page.chars, grid, reading);
+        const auto score = pageSet.way == pagegen::Way::Mixed ? pagegen::ScoreRows(page.chars, grid, reading)
+                           : kana                             ? pagegen::ScoreLines(page.chars, grid, reading)
+                                                              : pagegen::ScorePage(page.chars, grid, reading);
         right += score.right;
         total += score.total;
         for (size_t i = 0; i < page.chars.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "pagegen/page_layout.h"
 #include "pagegen/page_ways.h"
 #include "platform/sjis.h"
+#include "sorvan_pages_test.h"
 
 namespace {
 
@@ -33,23 +34,8 @@ std::vector<std::string> Rows(const std::vector<char>& out, int perLine, int lin
     return rows;
 }
 
-class ShortLines : public ::testing::Test {
+class ShortLines : public SorvanPagesTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        loaded_ = kanjivg::LoadCorpus(PAGEGEN_KANJIVG, &corpus_, &error);
-    }
-    void SetUp() override {
-        if (!SCRIVAN_FULL_DATA) GTEST_SKIP() << "the subset data tree lacks the pages' kanji";
-        if (!std::filesystem::exists(std::string(SCRIVAN_DATA_DIR) + "/その他テーブル"))
-            GTEST_SKIP() << "no data tree in " << SCRIVAN_DATA_DIR;
-        ASSERT_TRUE(loaded_) << "KanjiVG archive " << PAGEGEN_KANJIVG;
-        const auto base = platform::SjisFolder(std::string(SCRIVAN_DATA_DIR) + "/");
-        ASSERT_TRUE(base);
-        ASSERT_GE(Sorvan_Open(base->c_str()), 0);
-    }
-    void TearDown() override { Sorvan_Close(); }
-
     std::vector<std::string> Read(const ShortPage& p, pagegen::Way way = pagegen::Way::Plain) {
         pagegen::PageOptions options;
         if (p.mouse) options.cell = 46;  // KanjiVG's box this large gives ink about 36 high
@@ -69,8 +55,6 @@ protected:
         return cells > 0 ? Rows(out, perLine, lines) : std::vector<std::string> {};
     }
 
-    static inline kanjivg::Corpus corpus_;
-    static inline bool loaded_ = false;
 };
 
 TEST_F(ShortLines, EveryLineComesBackAsItsOwnRow) {

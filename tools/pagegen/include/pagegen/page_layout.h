@@ -31,6 +31,9 @@ struct PageOptions {
     double markScale = 0.8;   // 、。，． are written this much smaller than type draws them
     double smallKanaScale = 0.7; // and small kana, kept on the foot of the line
     double marginX = 60, marginY = 60;
+    // Each line's size, a share of `cell` (none given: 1); a line takes as
+    // many line advances as its size.
+    std::vector<double> lineScale;
     std::uint64_t seed = 1;
     // How the characters themselves are written; the careful writer keeps
     // every part in place and writes every stroke apart. A hasty one writes
@@ -63,6 +66,9 @@ struct PlacedChar {
 struct Page {
     std::vector<PenPoint> points;
     std::vector<PlacedChar> chars;
+    // The character of each stroke, the strokes in the order written: the
+    // line each stroke was written in, however the strokes are ordered.
+    std::vector<std::size_t> strokeChars;
     std::vector<std::string> problems;  // characters without strokes, or beyond a page file's coordinates, skipped
 };
 

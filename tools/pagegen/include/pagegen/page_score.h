@@ -55,6 +55,14 @@ PageScore ScorePage(const std::vector<PlacedChar>& truth, const GridText& grid, 
 // characters read right.
 PageScore ScoreLines(const std::vector<PlacedChar>& truth, const GridText& grid, Reading reading);
 
+// The same characters, every written line on its own row: the row of the
+// page's first line taken among the first three, each further line that
+// many rows below it (a line left blank, an empty row), and the line's
+// characters in the order of their columns aligned with the row's as text
+// (blanks left out). A line on another row than its own reads nothing
+// right.
+PageScore ScoreRows(const std::vector<PlacedChar>& truth, const GridText& grid, Reading reading);
+
 // The characters of a text file, lines run together, blanks, line breaks
 // and comment lines (starting with '#') left out.
 std::vector<std::string> CorpusStream(const std::string& text);

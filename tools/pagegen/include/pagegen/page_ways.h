@@ -23,11 +23,12 @@ enum class Way {
     Slant,        // the second line はい, the page slanted 3 degrees
     Droop,        // 只 貝 具 県 in every line, their last stroke drawn out down close to the next line
     Raise,        // う え 六 in every line, their first stroke raised close to the line above
+    Mixed,        // a page of its own, laid out as ordinary writers lay pages out (see page_mixed.h)
 };
 
 // The way of that name (the names as sorvan-pages --layout takes them:
 // plain late-dakuten late-kuten late-rest bottom-up heading-last close slant
-// droop raise); false for another name.
+// droop raise mixed); false for another name.
 bool ParseWay(const std::string& name, Way* way);
 
 // The text as the way writes it: the page's lines with its characters put
@@ -41,5 +42,13 @@ void WayOptions(Way way, PageOptions& options);
 // their line and column; a character whose strokes no longer follow one
 // another keeps the range of its first stroke.
 void ApplyWay(Page& page, Way way, const PageOptions& options);
+
+// The strokes of the characters for which `later` holds written after all
+// the others, each group in its order.
+void WrittenLast(Page& page, bool (*later)(const PlacedChar&, const void*), const void* context);
+
+// The page turned by `degrees` (clockwise on the screen, y downwards) about
+// the point (x, y).
+void Turn(Page& page, double degrees, double x, double y);
 
 }  // namespace pagegen
