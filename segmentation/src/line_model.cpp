@@ -777,7 +777,12 @@ LineModel FindLineModel(const std::vector<StrokeBox>& boxes, int c) {
     Solution sol = Solve(s, h, xRef);
     if (const double measured = CharSize(s, sol.lineOf, sol.lines); measured > kMeasuredLarger * h) {
         h = measured;
-        sol = Solve(s, h, xRef);
+        // Larger characters make fewer lines, never more: one line stays
+        // one line.
+        if (sol.lines.size() > 1)
+            sol = Solve(s, h, xRef);
+        else
+            sol.lines = Refit(s, sol.lineOf, 1, h, xRef);
     }
     // Each line's characters' band.
     std::vector<std::vector<double>> tops(sol.lines.size()), bottoms(sol.lines.size());
