@@ -34,15 +34,18 @@ main=$(window '認識結果')
 [ -n "$work" ] && [ -n "$main" ] || fail "no WORK or no main window"
 # Whether WORK lies above the main window in the window manager's stacking
 # order (bottom to top).
+# (Only the window ids of its answer: before the window manager has set
+# the list, xprop answers "not found".)
 work_above_main() {
   local i=0 wi=0 mi=0
-  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
     i=$((i + 1))
     [ $((id)) -eq "$work" ] && wi=$i
     [ $((id)) -eq "$main" ] && mi=$i
   done
   [ "$mi" -gt 0 ] && [ "$wi" -gt "$mi" ]
 }
+for _ in $(seq 1 40); do work_above_main && break; sleep 0.05; done
 work_above_main || fail "WORK lies behind the main window"
 [ $(($(xdotool getactivewindow))) -eq "$main" ] || fail "WORK took the focus from the main window"
 import -window root "$out.png"

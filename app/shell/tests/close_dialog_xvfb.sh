@@ -73,7 +73,7 @@ wait_gone "登録文字の指定" || fail "a press on the desktop left the panel
 frame_stroke
 # The dialog waits on top of the program's windows, also when the main
 # window and then the handwriting window are activated meanwhile.
-on_top() { [ $(($(xprop -root _NET_CLIENT_LIST_STACKING | awk -F', ' '{print $NF}'))) -eq "$dialog" ]; }
+on_top() { [ $(($(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-fA-F]*' | tail -1))) -eq "$dialog" ]; }
 on_top || fail "the character dialog came up behind a window of the program"
 for w in "$main" "$view"; do
   xdotool windowactivate "$w"

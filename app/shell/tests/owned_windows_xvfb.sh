@@ -45,7 +45,7 @@ listed_only_main_windows() {
   [ "$(echo "$listed" | wc -w)" -eq $((2 + extra)) ] || { wmctrl -l; fail "$1: the window list lacks a main window"; }
 }
 # The window on top of the stacking order.
-top_window() { xprop -root _NET_CLIENT_LIST_STACKING | awk -F', ' '{print $NF}'; }
+top_window() { xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | grep -o '0x[0-9a-fA-F]*' | tail -1; }
 # The command strip's caption while it is up (21 high, outside the window
 # manager), and whether it lies below the frame of window $1 in the X
 # stacking order (xwininfo lists the root's children from the top).
