@@ -16,7 +16,8 @@ constexpr double kSlantSpread = 1.0;  // a line's slant is measured where its st
 constexpr double kBandsTrusted = 1.8;  // bands of ink at most this many first sizes high show the size,
 constexpr double kOneLineTrusted = 3.0;  // ... a page of one band of one line, this many
 constexpr double kBandShare = 0.9;     // ... a character a little lower than they are
-constexpr double kMeasuredLarger = 1.25;  // characters along the lines found this much larger than taken: solve again
+constexpr double kMeasuredLarger = 1.25;  // characters along the lines found this much larger than taken: solve again,
+constexpr double kPartsApart = 0.88;      // ... where two lines stand closer than this share of them
 constexpr double kPieceCost = 0.5;    // what one more piece of writing costs the cut into pieces
 constexpr double kPieceWindow = 64;   // strokes a piece holds at most (a longer line is cut into several)
 constexpr double kReturnFree = 1.5;   // a step back to the left within a piece costs nothing up to this
@@ -741,6 +742,22 @@ Solution Solve(const std::vector<Stroke>& s, double h, double xRef) {
     return sol;
 }
 
+// How far apart the two nearest lines one above the other stand (their
+// middles where they both are, or between them); infinite for one line.
+double NearestLines(const std::vector<Line>& lines, double xRef) {
+    std::vector<const Line*> down;
+    for (const Line& l : lines) down.push_back(&l);
+    std::sort(down.begin(), down.end(), [&](const Line* a, const Line* b) { return a->fit.At(xRef) < b->fit.At(xRef); });
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 1; k < down.size(); ++k) {
+        const Line& a = *down[k - 1];
+        const Line& b = *down[k];
+        const double x = (std::max(a.xMin, b.xMin) + std::min(a.xMax, b.xMax)) / 2;
+        nearest = std::min(nearest, std::abs(b.fit.At(x) - a.fit.At(x)));
+    }
+    return nearest;
+}
+
 }  // namespace
 
 LineModel FindLineModel(const std::vector<StrokeBox>& boxes, int c) {
@@ -775,14 +792,19 @@ LineModel FindLineModel(const std::vector<StrokeBox>& boxes, int c) {
         first = std::max(first, kBandShare * bands);
     double h = first;
     Solution sol = Solve(s, h, xRef);
+    // Solved again for the larger characters, the lines are taken where
+    // they are as many, or where lines stood closer than such characters
+    // could (parts of characters taken for lines). Larger characters make
+    // fewer lines, never more: one line stays one line.
     if (const double measured = CharSize(s, sol.lineOf, sol.lines); measured > kMeasuredLarger * h) {
-        h = measured;
-        // Larger characters make fewer lines, never more: one line stays
-        // one line.
-        if (sol.lines.size() > 1)
-            sol = Solve(s, h, xRef);
-        else
+        if (sol.lines.size() == 1) {
+            h = measured;
             sol.lines = Refit(s, sol.lineOf, 1, h, xRef);
+        } else if (Solution again = Solve(s, measured, xRef);
+                   again.lines.size() == sol.lines.size() || NearestLines(sol.lines, xRef) < kPartsApart * measured) {
+            h = measured;
+            sol = std::move(again);
+        }
     }
     // Each line's characters' band.
     std::vector<std::vector<double>> tops(sol.lines.size()), bottoms(sol.lines.size());
