@@ -132,7 +132,9 @@ std::vector<PenPoint> PageLines::ReadingOrder(const PointList& points) {
             leftFrom[j] = std::min(leftFrom[j + 1], boxes[static_cast<std::size_t>(line[mFirst + j])].xMin);
         // The other runs, each cut where its strokes lie apart across (two
         // marks written later, one for each of two characters), go after the
-        // main strokes up to the last that begins left of their right edge.
+        // main strokes up to the last that begins left of their right edge
+        // or a little right of it (the rest of the character they lie over,
+        // short of the next one).
         const double h = std::max(1.0, model_.charHeight);
         std::vector<std::pair<std::size_t, std::size_t>> groups;  // [first, end) in `line`
         for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -157,7 +159,7 @@ std::vector<PenPoint> PageLines::ReadingOrder(const PointList& points) {
                 xMin = std::min(xMin, boxes[static_cast<std::size_t>(line[i])].xMin);
                 xMax = std::max(xMax, boxes[static_cast<std::size_t>(line[i])].xMax);
             }
-            const double at = std::min(static_cast<double>(xMax), static_cast<double>(xMin) + h);
+            const double at = std::min(xMax + h / 4, static_cast<double>(xMin) + h);
             // The main strokes up to the last that begins left of `at`.
             std::size_t after = 0;
             for (std::size_t lo = 0, hi = mEnd - mFirst; lo < hi;) {
