@@ -14,7 +14,11 @@ namespace {
 constexpr double kMaxSlope = 0.1;     // a line's slant, at most (rise over run)
 constexpr double kSlantSpread = 1.0;  // a line's slant is measured where its strokes spread this far across (standard deviation)
 constexpr double kBandsTrusted = 1.8;  // bands of ink at most this many first sizes high show the size,
-constexpr double kOneLineTrusted = 3.0;  // ... a page of one band of one line, this many
+constexpr double kOneLineTrusted = 3.0;  // ... a page of one band of one line, this many,
+constexpr double kEvenTrusted = 2.3;     // ... and of kEvenBands bands or more alike high (no two lines in one), this many
+constexpr std::size_t kEvenBands = 3;
+constexpr double kEvenSpread = 1.5;      // bands alike high: the highest at most this times the lowest,
+constexpr double kEvenReturn = 1.5;      // ... and the pen going back to the left within none further than this many first sizes
 constexpr double kBandShare = 0.9;     // ... a character a little lower than they are
 constexpr double kMeasuredLarger = 1.25;  // characters along the lines found this much larger than taken: solve again,
 constexpr double kPartsApart = 0.88;      // ... where two lines stand closer than this share of them
@@ -662,7 +666,11 @@ double NearSize(const std::vector<Stroke>& s, double strokeSize) {
 // high, the nearer; their median height. `oneLine`: whether the page is one
 // band the writing never goes back across by more than its height or its
 // wide strokes' width (no pen return: one line, not lines that touch).
-double BandHeight(const std::vector<Stroke>& s, double least, bool* oneLine = nullptr) {
+// `even`: whether there are kEvenBands bands or more, alike high, within
+// none of which the pen goes back to the left by more than kEvenReturn
+// times `returnSize` (each band one line).
+double BandHeight(const std::vector<Stroke>& s, double least, bool* oneLine = nullptr, bool* even = nullptr,
+                  double returnSize = 0) {
     std::vector<int> byTop(s.size());
     std::iota(byTop.begin(), byTop.end(), 0);
     std::sort(byTop.begin(), byTop.end(), [&](int a, int b) { return s[static_cast<std::size_t>(a)].yMin < s[static_cast<std::size_t>(b)].yMin; });
@@ -695,6 +703,18 @@ double BandHeight(const std::vector<Stroke>& s, double least, bool* oneLine = nu
             joined = true;
             break;
         }
+    }
+    if (even) {
+        double low = std::numeric_limits<double>::infinity(), high = 0;
+        for (const auto& [top, bottom] : bands) low = std::min(low, bottom - top), high = std::max(high, bottom - top);
+        *even = bands.size() >= kEvenBands && high <= kEvenSpread * low;
+        // Nor does the pen return within a band (two lines in it).
+        auto bandOf = [&](const Stroke& k) {
+            return std::upper_bound(bands.begin(), bands.end(), k.yMin,
+                                    [](double y, const std::pair<double, double>& b) { return y < b.first; }) - bands.begin();
+        };
+        for (std::size_t t = 1; t < s.size() && *even; ++t)
+            if (s[t - 1].x - s[t].x > kEvenReturn * returnSize && bandOf(s[t - 1]) == bandOf(s[t])) *even = false;
     }
     if (oneLine) {
         // Within a character the pen goes back to the left by less than its
@@ -787,8 +807,9 @@ LineModel FindLineModel(const std::vector<StrokeBox>& boxes, int c) {
     double first = std::max({least, strokeSize, std::min(NearSize(s, strokeSize), 2 * strokeSize)});
     // Lines that blank paper parts show their height (a little more than a
     // character's), unless they touch (then the bands are far higher).
-    bool oneLine = false;
-    if (const double bands = BandHeight(s, least, &oneLine); bands > first && bands <= (oneLine ? kOneLineTrusted : kBandsTrusted) * first)
+    bool oneLine = false, even = false;
+    if (const double bands = BandHeight(s, least, &oneLine, &even, first);
+        bands > first && bands <= (oneLine ? kOneLineTrusted : even ? kEvenTrusted : kBandsTrusted) * first)
         first = std::max(first, kBandShare * bands);
     double h = first;
     Solution sol = Solve(s, h, xRef);
