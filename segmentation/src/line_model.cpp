@@ -15,6 +15,7 @@ constexpr double kMaxSlope = 0.1;     // a line's slant, at most (rise over run)
 constexpr double kSlantSpread = 1.0;  // a line's slant is measured where its strokes spread this far across (standard deviation)
 constexpr double kBandsTrusted = 1.8;  // bands of ink at most this many first sizes high show the size,
 constexpr double kOneLineTrusted = 3.0;  // ... a page of one band of one line, this many,
+constexpr double kOneLineWide = 1.25;    //     (one band at least this times as wide as high)
 constexpr double kEvenTrusted = 2.3;     // ... and of kEvenBands bands or more alike high (no two lines in one), this many
 constexpr std::size_t kEvenBands = 3;
 constexpr double kEvenSpread = 1.5;      // bands alike high: the highest at most this times the lowest,
@@ -664,8 +665,9 @@ double NearSize(const std::vector<Stroke>& s, double strokeSize) {
 // dakuten, a mark, the upper part of a character standing apart) joined to
 // the neighbour it makes a band with that is at most one and a half medians
 // high, the nearer; their median height. `oneLine`: whether the page is one
-// band the writing never goes back across by more than its height or its
-// wide strokes' width (no pen return: one line, not lines that touch).
+// band, kOneLineWide times as wide as high or more, that the writing never
+// goes back across by more than its height (no pen return: one line, not
+// lines that touch).
 // `even`: whether there are kEvenBands bands or more, alike high, within
 // none of which the pen goes back to the left by more than kEvenReturn
 // times `returnSize` (each band one line).
@@ -717,14 +719,14 @@ double BandHeight(const std::vector<Stroke>& s, double least, bool* oneLine = nu
             if (s[t - 1].x - s[t].x > kEvenReturn * returnSize && bandOf(s[t - 1]) == bandOf(s[t])) *even = false;
     }
     if (oneLine) {
-        // Within a character the pen goes back to the left by less than its
-        // widest strokes reach across.
-        std::vector<double> widths;
-        for (const Stroke& k : s) widths.push_back(k.xMax - k.xMin);
-        const double wide = Percentile(std::move(widths), 0.9);
-        *oneLine = bands.size() == 1;
+        // A line is far wider than high (lines that touch, of a character
+        // or two each, are not).
+        double left = std::numeric_limits<double>::infinity(), right = -left;
+        for (const Stroke& k : s) left = std::min(left, k.xMin), right = std::max(right, k.xMax);
+        const double high = bands.empty() ? 0 : bands.front().second - bands.front().first;
+        *oneLine = bands.size() == 1 && right - left >= kOneLineWide * high;
         for (std::size_t t = 1; t < s.size() && *oneLine; ++t)
-            if (s[t - 1].x - s[t].x > std::min(wide, bands.front().second - bands.front().first)) *oneLine = false;
+            if (s[t - 1].x - s[t].x > high) *oneLine = false;
     }
     return bands.empty() ? 0 : std::max(least, median());
 }
