@@ -14,7 +14,7 @@ namespace {
 constexpr double kMaxSlope = 0.1;     // a line's slant, at most (rise over run)
 constexpr double kSlantSpread = 1.0;  // a line's slant is measured where its strokes spread this far across (standard deviation)
 constexpr double kBandsTrusted = 1.8;  // bands of ink at most this many first sizes high show the size,
-constexpr double kOneLineTrusted = 3.0;  // ... a page of one band of one line, this many,
+constexpr double kOneLineTrusted = 5.0;  // ... a page of one band of one line, this many,
 constexpr double kOneLineWide = 1.25;    //     (one band at least this times as wide as high)
 constexpr double kEvenTrusted = 2.3;     // ... and of kEvenBands bands or more alike high (no two lines in one), this many
 constexpr std::size_t kEvenBands = 3;
