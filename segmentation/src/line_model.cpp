@@ -18,7 +18,7 @@ constexpr double kOneLineTrusted = 5.0;  // ... a page of one band of one line, 
 constexpr double kOneLineWide = 1.25;    //     (one band at least this times as wide as high)
 constexpr double kEvenTrusted = 2.3;     // ... and of kEvenBands bands or more alike high (no two lines in one), this many
 constexpr std::size_t kEvenBands = 3;
-constexpr double kEvenSpread = 1.5;      // bands alike high: the highest at most this times the lowest,
+constexpr double kEvenSpread = 1.5;      // bands alike high: the highest at most this times the median,
 constexpr double kEvenReturn = 1.5;      // ... and the pen going back to the left within none further than this many first sizes
 constexpr double kBandShare = 0.9;     // ... a character a little lower than they are
 constexpr double kMeasuredLarger = 1.25;  // characters along the lines found this much larger than taken: solve again,
@@ -668,9 +668,9 @@ double NearSize(const std::vector<Stroke>& s, double strokeSize) {
 // band, kOneLineWide times as wide as high or more, that the writing never
 // goes back across by more than its height (no pen return: one line, not
 // lines that touch).
-// `even`: whether there are kEvenBands bands or more, alike high, within
-// none of which the pen goes back to the left by more than kEvenReturn
-// times `returnSize` (each band one line).
+// `even`: whether there are kEvenBands bands or more, none far higher than
+// their median, within none of which the pen goes back to the left by more
+// than kEvenReturn times `returnSize` (each band one line).
 double BandHeight(const std::vector<Stroke>& s, double least, bool* oneLine = nullptr, bool* even = nullptr,
                   double returnSize = 0) {
     std::vector<int> byTop(s.size());
@@ -707,9 +707,9 @@ double BandHeight(const std::vector<Stroke>& s, double least, bool* oneLine = nu
         }
     }
     if (even) {
-        double low = std::numeric_limits<double>::infinity(), high = 0;
-        for (const auto& [top, bottom] : bands) low = std::min(low, bottom - top), high = std::max(high, bottom - top);
-        *even = bands.size() >= kEvenBands && high <= kEvenSpread * low;
+        double high = 0;
+        for (const auto& [top, bottom] : bands) high = std::max(high, bottom - top);
+        *even = bands.size() >= kEvenBands && high <= kEvenSpread * median();
         // Nor does the pen return within a band (two lines in it).
         auto bandOf = [&](const Stroke& k) {
             return std::upper_bound(bands.begin(), bands.end(), k.yMin,
