@@ -684,9 +684,14 @@ double BandHeight(const std::vector<Stroke>& s, double least, bool* oneLine = nu
         else
             bands.push_back({k.yMin, k.yMax});
     }
+    // The median of the bands at least a third as high as the highest (the
+    // strokes standing apart, raised or of marks, may be half the bands).
     auto median = [&]() {
+        double highest = 0;
+        for (const auto& [top, bottom] : bands) highest = std::max(highest, bottom - top);
         std::vector<double> h;
-        for (const auto& [top, bottom] : bands) h.push_back(bottom - top);
+        for (const auto& [top, bottom] : bands)
+            if (3 * (bottom - top) >= highest) h.push_back(bottom - top);
         return Percentile(std::move(h), 0.5);
     };
     for (bool joined = true; joined && bands.size() > 1;) {
