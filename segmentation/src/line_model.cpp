@@ -16,6 +16,7 @@ constexpr double kSlantSpread = 1.0;  // a line's slant is measured where its st
 constexpr double kBandsTrusted = 1.8;  // bands of ink at most this many first sizes high show the size,
 constexpr double kOneLineTrusted = 5.0;  // ... a page of one band of one line, this many,
 constexpr double kOneLineWide = 1.25;    //     (one band at least this times as wide as high)
+constexpr double kBandJoin = 1.5;         // a low band is joined to a neighbour it makes a band with at most this many median bands high
 constexpr double kEvenTrusted = 2.3;     // ... and of kEvenBands bands or more alike high (no two lines in one), this many
 constexpr std::size_t kEvenBands = 3;
 constexpr double kEvenSpread = 1.5;      // bands alike high: the highest at most this times the median,
@@ -700,8 +701,8 @@ double BandHeight(const std::vector<Stroke>& s, double least, bool* oneLine = nu
         for (std::size_t b = 0; b < bands.size(); ++b) {
             const double high = bands[b].second - bands[b].first;
             if (high > 0.6 * size) continue;
-            const bool up = b > 0 && bands[b].second - bands[b - 1].first <= 1.5 * size;
-            const bool down = b + 1 < bands.size() && bands[b + 1].second - bands[b].first <= 1.5 * size;
+            const bool up = b > 0 && bands[b].second - bands[b - 1].first <= kBandJoin * size;
+            const bool down = b + 1 < bands.size() && bands[b + 1].second - bands[b].first <= kBandJoin * size;
             if (!up && !down) continue;
             const bool intoUp = up && (!down || bands[b].first - bands[b - 1].second <= bands[b + 1].first - bands[b].second);
             const std::size_t into = intoUp ? b - 1 : b + 1;
