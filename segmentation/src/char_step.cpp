@@ -140,8 +140,7 @@ CharStep::Decided CharStep::Decide(int first) {
     d.decision = SegmentHorizontal(ctx, policy_, d.run.first, d.run.end);
     // A mark of one stroke that begins a line and stands apart from the
     // character that follows (a bullet ・) is a character of its own.
-    const bool lineStart = records_.empty() || records_.back().line != lines_.LineOf(first);
-    if (lineStart && d.decision.elementCount > 1 && d.elements.count() > 1) {
+    if (StartsLine(lines_.LineOf(first)) && d.decision.elementCount > 1 && d.elements.count() > 1) {
         const Element mark = d.elements.at(0);
         const Element& next = d.elements.at(1);
         const int size = std::max(mark.width, mark.height);
@@ -184,7 +183,7 @@ int CharStep::Next(int first) {
     // character of the line before (a つ starting a line is no small っ, a
     // bullet ・ no 、) nor anything of an earlier page bears on it.
     const bool firstOfPage = records_.empty();
-    const bool firstOfLine = firstOfPage || records_.back().line != rec.line;
+    const bool firstOfLine = StartsLine(rec.line);
     const Box lineBand = lines_.LineBand(rec.line, boxes.own.xMin + (boxes.own.xMax - boxes.own.xMin) / 2);
     const bool againstLine = firstOfLine && lineBand.height > 1;
     const Box& previous = !firstOfLine ? previous_ : againstLine ? lineBand : boxes.effective;

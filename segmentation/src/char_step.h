@@ -109,6 +109,9 @@ private:
         std::uint16_t secondCode = 0;
     };
     Decided Decide(int first);
+    // Whether a character on line `line` is the first of its line (or of
+    // the page).
+    bool StartsLine(int line) const { return records_.empty() || records_.back().line != line; }
     // Where the next character starts after `d`, always past `first`.
     int EndOf(const Decided& d, int first) const;
 
