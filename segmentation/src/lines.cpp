@@ -27,7 +27,7 @@ double Distance(const WrittenLine& a, const WrittenLine& b) {
 
 std::vector<int> FindLines(const std::vector<StrokeBox>& strokes, int c) { return FindLineModel(strokes, c).lineOf; }
 
-PageLines::PageLines(const PointList& points, int c) : c_(std::max(1, c)) {
+PageLines::PageLines(const PointList& points, int c) {
     std::vector<StrokeBox> boxes;
     for (int pos = 0; pos < points.size();) {
         const StrokeReading s = points.NextStroke(pos);
@@ -35,7 +35,7 @@ PageLines::PageLines(const PointList& points, int c) : c_(std::max(1, c)) {
         boxes.push_back({s.box.xMin, s.box.yMin, s.box.xMax, s.box.yMax});
         pos = s.end;
     }
-    model_ = FindLineModel(boxes, c_);
+    model_ = FindLineModel(boxes, std::max(1, c));
     for (std::size_t k = 0; k < strokes_.size(); ++k) strokes_[k].line = model_.lineOf[k];
 
     // The line pitch: the distance of neighbouring lines where the writer

@@ -55,7 +55,6 @@ private:
     std::vector<Entry> strokes_;  // by start
     LineModel model_;
     std::vector<int> steps_;  // the rows from each line to the next
-    int c_ = 1;
 };
 
 }  // namespace sorvan
