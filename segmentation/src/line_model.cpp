@@ -567,6 +567,85 @@ bool Dissolve(const std::vector<Stroke>& s, std::vector<int>& lineOf, const std:
     return any;
 }
 
+// Takes apart the small lines that do not pay for themselves: a line of
+// at most kSmallLine strokes whose strokes, placed in the neighbouring line
+// that fits them best, cost (as Assign counts them, the switches between
+// lines included) less than kLineCost more than where they are. A line of
+// one mark or of a part of a character's ink that lies just outside its
+// line's band is no line of its own; one that stands a line's pitch apart
+// is. Returns whether any went.
+constexpr int kSmallLine = 4;
+constexpr double kLineCost = 1.1;
+
+bool Unpaid(const std::vector<Stroke>& s, std::vector<int>& lineOf, const std::vector<Line>& lines, double h) {
+    const int count = static_cast<int>(lines.size());
+    if (count < 2) return false;
+    std::vector<std::vector<int>> members(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < s.size(); ++i) members[static_cast<std::size_t>(lineOf[i])].push_back(static_cast<int>(i));
+    auto emit = [&](const Stroke& k, const Fit& fit) {
+        const double d = std::abs(k.y - fit.At(k.x)) / h;
+        const double out = std::max(0.0, d - kNearMiddle);
+        return kOutside * out * out;
+    };
+    // The switches between lines next to the strokes `ids`, each stroke of
+    // them in line `as`.
+    auto switches = [&](const std::vector<int>& ids, int as) {
+        auto lineAt = [&](int i) {
+            if (std::binary_search(ids.begin(), ids.end(), i)) return as;
+            return lineOf[static_cast<std::size_t>(i)];
+        };
+        double n = 0;
+        for (int i : ids) {
+            if (i > 0 && !std::binary_search(ids.begin(), ids.end(), i - 1)) n += lineAt(i - 1) != as;
+            if (i + 1 < static_cast<int>(s.size())) n += lineAt(i + 1) != as;
+        }
+        return n;
+    };
+    struct Move {
+        double gain;
+        int line, into;
+    };
+    std::vector<Move> moves;
+    for (int l = 0; l < count; ++l) {
+        const std::vector<int>& ids = members[static_cast<std::size_t>(l)];
+        if (ids.empty() || static_cast<int>(ids.size()) > kSmallLine) continue;
+        double here = kSwitch * switches(ids, l);
+        for (int i : ids) {
+            Fit fit = lines[static_cast<std::size_t>(l)].fit;
+            if (ids.size() > 1) {
+                Sums own;
+                own.Add(s[static_cast<std::size_t>(i)]);
+                fit = FitOf(lines[static_cast<std::size_t>(l)].sums - own, h);
+            }
+            here += emit(s[static_cast<std::size_t>(i)], fit);
+        }
+        Move best {kLineCost, l, -1};
+        for (int other : {l - 1, l + 1}) {
+            if (other < 0 || other >= count) continue;
+            double there = kSwitch * switches(ids, other);
+            for (int i : ids) there += emit(s[static_cast<std::size_t>(i)], lines[static_cast<std::size_t>(other)].fit);
+            if (there - here < best.gain) best.gain = there - here, best.into = other;
+        }
+        if (best.into >= 0) moves.push_back(best);
+    }
+    // The cheapest first; a line that takes strokes or gives them moves no
+    // further this round (the lines are refitted first).
+    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) { return a.gain < b.gain; });
+    std::vector<int> into(static_cast<std::size_t>(count), -1);
+    std::vector<bool> taken(static_cast<std::size_t>(count), false);
+    bool any = false;
+    for (const Move& m : moves) {
+        if (taken[static_cast<std::size_t>(m.line)] || taken[static_cast<std::size_t>(m.into)]) continue;
+        taken[static_cast<std::size_t>(m.line)] = taken[static_cast<std::size_t>(m.into)] = true;
+        into[static_cast<std::size_t>(m.line)] = m.into;
+        any = true;
+    }
+    if (any)
+        for (int& l : lineOf)
+            if (into[static_cast<std::size_t>(l)] >= 0) l = into[static_cast<std::size_t>(l)];
+    return any;
+}
+
 // The page's character size as its lines show it: along each line the
 // characters stand apart across (so do a kanji's moved-off left part and a
 // kana's strokes that do not meet), and the size of each, the larger of
@@ -763,7 +842,8 @@ Solution Solve(const std::vector<Stroke>& s, double h, double xRef) {
             moved = now;
         }
         if (joins + 1 == kMostJoins ||
-            (!JoinFitting(s, sol.lineOf, sol.lines, h) && !Dissolve(s, sol.lineOf, sol.lines)))
+            (!JoinFitting(s, sol.lineOf, sol.lines, h) && !Dissolve(s, sol.lineOf, sol.lines) &&
+             !Unpaid(s, sol.lineOf, sol.lines, h)))
             break;
         sol.lines = Refit(s, sol.lineOf, static_cast<int>(sol.lines.size()), h, xRef);
     }

@@ -223,6 +223,13 @@ TEST_F(Layouts, CloseLinesAndStrokesWrittenLate) {
         {"a dakuten written after the last line",
          [](const kanjivg::Corpus& c) { return WrittenAs(c, {"ざぶとん", "山の上", "川"}, pagegen::Way::LateDakuten); },
          {"ざぶとん", "山の上", "川"}},
+        {"first strokes raised on lines of two (3 lines, seed 1)",
+         [](const kanjivg::Corpus& c) {
+             pagegen::PageSet set = Set("sentences", 3, 2, 1);
+             set.way = pagegen::Way::Raise;
+             return FromSet(c, set, 1);
+         },
+         {"う日", "え朝", "うら"}},
         {"つ beginning a line, the lines written from the bottom up",
          [](const kanjivg::Corpus& c) { return WrittenAs(c, {"山の上から", "つめたい", "川の水"}, pagegen::Way::BottomUp); },
          {"山の上から", "つめたい", "川の水"}},
