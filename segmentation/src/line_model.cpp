@@ -42,6 +42,7 @@ constexpr int kMostRounds = 8;
 constexpr int kMostJoins = 6;
 constexpr int kInTurn = 3;            // two lines the writing goes from one to the other this often are one,
 constexpr double kInTurnHigh = 2.5;   // ... where together no higher than this
+constexpr double kTurnAcross = 3.0;   // ... (a turn: to the other line this near across, not a pen return or a jump to another column)
 constexpr double kOneCharHigh = 1.25; // two lines of one character one over the other together no higher than this share of their width are one,
 constexpr double kOneCharLow = 0.5;   // ... and no lower than this (far wider: a row of characters, not one)
 
@@ -437,10 +438,12 @@ bool JoinFitting(const std::vector<Stroke>& s, std::vector<int>& lineOf, const s
         return Misfit(ia, ib, s, members[static_cast<std::size_t>(b)], h);
     };
     // How often the writing goes straight from each line to the next one
-    // down or back: parts of one line's characters written in turn.
+    // down or back, near across: parts of one line's characters written in
+    // turn (a pen return, or a jump to another column, is no turn).
     std::vector<int> turns(static_cast<std::size_t>(count), 0);
     for (std::size_t i = 1; i < s.size(); ++i)
-        if (std::abs(lineOf[i] - lineOf[i - 1]) == 1) ++turns[static_cast<std::size_t>(std::min(lineOf[i], lineOf[i - 1]))];
+        if (std::abs(lineOf[i] - lineOf[i - 1]) == 1 && std::abs(s[i].x - s[i - 1].x) <= kTurnAcross * h)
+            ++turns[static_cast<std::size_t>(std::min(lineOf[i], lineOf[i - 1]))];
     auto inTurn = [&](int a, int b) {
         const int upper = std::min(a, b);
         if (turns[static_cast<std::size_t>(upper)] < kInTurn) return false;

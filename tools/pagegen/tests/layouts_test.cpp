@@ -208,6 +208,13 @@ TEST_F(Layouts, TwoColumnsWrittenOneAfterTheOtherReadRowByRow) {
              return page;
          },
          {"部屋のそうじ本を買う", "洗たく海へ行く", "手紙を書く電話する"}},
+        {"two short lines in two columns, the left one first (mixed layouts, seed 1018)",
+         [](const kanjivg::Corpus& c) {
+             pagegen::PageSet set = Set("sentences", 5, 0, 1018);
+             set.way = pagegen::Way::Mixed;
+             return FromSet(c, set, 1);
+         },
+         {"真をとってを聞きま", "で会社ありまし"}},
     };
     Check(std::begin(fixtures), std::end(fixtures));
 }
