@@ -324,6 +324,22 @@ std::vector<Line> Refit(const std::vector<Stroke>& s, std::vector<int>& lineOf, 
     return kept;
 }
 
+// What stroke `k` costs in `line`: its squared distance from the line's
+// middle beyond kNearMiddle (in H²), times kOutside. A stroke of the line
+// (`own`) is measured against the middle its other strokes place, so that
+// it never draws the line to itself.
+double StrokeCost(const Stroke& k, const Line& line, bool own, double h) {
+    Fit fit = line.fit;
+    if (own && line.strokes > 1) {
+        Sums self;
+        self.Add(k);
+        fit = FitOf(line.sums - self, h);
+    }
+    const double d = std::abs(k.y - fit.At(k.x)) / h;
+    const double out = std::max(0.0, d - kNearMiddle);
+    return kOutside * out * out;
+}
+
 // Each stroke in the line it fits best, the whole page at once: the
 // assignment of least cost, where a stroke costs its squared distance from
 // its line's middle (in H²) and more for a middle outside the line's band,
@@ -351,16 +367,7 @@ std::vector<int> Assign(const std::vector<Stroke>& s, const std::vector<int>& li
             else hi = mid;
         }
         auto cost = [&](int l) {
-            const Line& line = lines[static_cast<std::size_t>(l)];
-            Fit fit = line.fit;
-            if (l == lineOf[static_cast<std::size_t>(t)] && line.strokes > 1) {
-                Sums own;
-                own.Add(k);
-                fit = FitOf(line.sums - own, h);
-            }
-            const double d = std::abs(k.y - fit.At(k.x)) / h;
-            const double out = std::max(0.0, d - kNearMiddle);
-            return kOutside * out * out;
+            return StrokeCost(k, lines[static_cast<std::size_t>(l)], l == lineOf[static_cast<std::size_t>(t)], h);
         };
         int up = lo - 1, down = lo, taken = 0;
         while (taken < kMostCandidates && (up >= 0 || down < count)) {
@@ -585,11 +592,6 @@ bool Unpaid(const std::vector<Stroke>& s, std::vector<int>& lineOf, const std::v
     if (count < 2) return false;
     std::vector<std::vector<int>> members(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < s.size(); ++i) members[static_cast<std::size_t>(lineOf[i])].push_back(static_cast<int>(i));
-    auto emit = [&](const Stroke& k, const Fit& fit) {
-        const double d = std::abs(k.y - fit.At(k.x)) / h;
-        const double out = std::max(0.0, d - kNearMiddle);
-        return kOutside * out * out;
-    };
     // The switches between lines next to the strokes `ids`, each stroke of
     // them in line `as`.
     auto switches = [&](const std::vector<int>& ids, int as) {
@@ -613,20 +615,12 @@ bool Unpaid(const std::vector<Stroke>& s, std::vector<int>& lineOf, const std::v
         const std::vector<int>& ids = members[static_cast<std::size_t>(l)];
         if (ids.empty() || static_cast<int>(ids.size()) > kSmallLine) continue;
         double here = kSwitch * switches(ids, l);
-        for (int i : ids) {
-            Fit fit = lines[static_cast<std::size_t>(l)].fit;
-            if (ids.size() > 1) {
-                Sums own;
-                own.Add(s[static_cast<std::size_t>(i)]);
-                fit = FitOf(lines[static_cast<std::size_t>(l)].sums - own, h);
-            }
-            here += emit(s[static_cast<std::size_t>(i)], fit);
-        }
+        for (int i : ids) here += StrokeCost(s[static_cast<std::size_t>(i)], lines[static_cast<std::size_t>(l)], true, h);
         Move best {kLineCost, l, -1};
         for (int other : {l - 1, l + 1}) {
             if (other < 0 || other >= count) continue;
             double there = kSwitch * switches(ids, other);
-            for (int i : ids) there += emit(s[static_cast<std::size_t>(i)], lines[static_cast<std::size_t>(other)].fit);
+            for (int i : ids) there += StrokeCost(s[static_cast<std::size_t>(i)], lines[static_cast<std::size_t>(other)], false, h);
             if (there - here < best.gain) best.gain = there - here, best.into = other;
         }
         if (best.into >= 0) moves.push_back(best);
