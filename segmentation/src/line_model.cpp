@@ -324,6 +324,13 @@ std::vector<Line> Refit(const std::vector<Stroke>& s, std::vector<int>& lineOf, 
     return kept;
 }
 
+// The strokes of each of `count` lines, in writing order.
+std::vector<std::vector<int>> Members(const std::vector<int>& lineOf, int count) {
+    std::vector<std::vector<int>> members(static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < lineOf.size(); ++i) members[static_cast<std::size_t>(lineOf[i])].push_back(static_cast<int>(i));
+    return members;
+}
+
 // What stroke `k` costs in `line`: its squared distance from the line's
 // middle beyond kNearMiddle (in H²), times kOutside. A stroke of the line
 // (`own`) is measured against the middle its other strokes place, so that
@@ -429,8 +436,7 @@ std::vector<int> Assign(const std::vector<Stroke>& s, const std::vector<int>& li
 bool JoinFitting(const std::vector<Stroke>& s, std::vector<int>& lineOf, const std::vector<Line>& lines, double h) {
     const int count = static_cast<int>(lines.size());
     if (count < 2) return false;
-    std::vector<std::vector<int>> members(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < s.size(); ++i) members[static_cast<std::size_t>(lineOf[i])].push_back(static_cast<int>(i));
+    std::vector<std::vector<int>> members = Members(lineOf, count);
     // How well lines a and b fit together (see Misfit).
     auto together = [&](int a, int b) {
         Ink ia, ib;
@@ -542,8 +548,7 @@ bool JoinFitting(const std::vector<Stroke>& s, std::vector<int>& lineOf, const s
 bool Dissolve(const std::vector<Stroke>& s, std::vector<int>& lineOf, const std::vector<Line>& lines) {
     const int count = static_cast<int>(lines.size());
     if (count < 2) return false;
-    std::vector<std::vector<int>> members(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < s.size(); ++i) members[static_cast<std::size_t>(lineOf[i])].push_back(static_cast<int>(i));
+    std::vector<std::vector<int>> members = Members(lineOf, count);
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -590,8 +595,7 @@ constexpr double kLineCost = 1.1;
 bool Unpaid(const std::vector<Stroke>& s, std::vector<int>& lineOf, const std::vector<Line>& lines, double h) {
     const int count = static_cast<int>(lines.size());
     if (count < 2) return false;
-    std::vector<std::vector<int>> members(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < s.size(); ++i) members[static_cast<std::size_t>(lineOf[i])].push_back(static_cast<int>(i));
+    std::vector<std::vector<int>> members = Members(lineOf, count);
     // The switches between lines next to the strokes `ids`, each stroke of
     // them in line `as`.
     auto switches = [&](const std::vector<int>& ids, int as) {
@@ -650,8 +654,7 @@ bool Unpaid(const std::vector<Stroke>& s, std::vector<int>& lineOf, const std::v
 // as one; the size below which seven tenths of them lie (marks and dots
 // among them are smaller).
 double CharSize(const std::vector<Stroke>& s, const std::vector<int>& lineOf, const std::vector<Line>& lines) {
-    std::vector<std::vector<int>> members(lines.size());
-    for (std::size_t i = 0; i < s.size(); ++i) members[static_cast<std::size_t>(lineOf[i])].push_back(static_cast<int>(i));
+    std::vector<std::vector<int>> members = Members(lineOf, static_cast<int>(lines.size()));
     std::vector<double> sizes;
     for (std::vector<int>& ids : members) {
         std::sort(ids.begin(), ids.end(), [&](int a, int b) { return s[static_cast<std::size_t>(a)].xMin < s[static_cast<std::size_t>(b)].xMin; });
