@@ -134,12 +134,14 @@ pagegen::Page FromSet(const kanjivg::Corpus& corpus, pagegen::PageSet set, int p
     return p;
 }
 
-pagegen::PageSet Set(const char* name, int lines, int chars, std::uint64_t seed) {
+pagegen::PageSet Set(const char* name, int lines, int chars, std::uint64_t seed,
+                     pagegen::Way way = pagegen::Way::Plain) {
     pagegen::PageSet set;
     set.set = name;
     set.lines = lines;
     set.chars = chars;
     set.seed = seed;
+    set.way = way;
     return set;
 }
 
@@ -209,11 +211,7 @@ TEST_F(Layouts, TwoColumnsWrittenOneAfterTheOtherReadRowByRow) {
          },
          {"部屋のそうじ本を買う", "洗たく海へ行く", "手紙を書く電話する"}},
         {"two short lines in two columns, the left one first (mixed layouts, seed 1018)",
-         [](const kanjivg::Corpus& c) {
-             pagegen::PageSet set = Set("sentences", 5, 0, 1018);
-             set.way = pagegen::Way::Mixed;
-             return FromSet(c, set, 1);
-         },
+         [](const kanjivg::Corpus& c) { return FromSet(c, Set("sentences", 5, 0, 1018, pagegen::Way::Mixed), 1); },
          {"真をとってを聞きま", "で会社ありまし"}},
     };
     Check(std::begin(fixtures), std::end(fixtures));
@@ -231,11 +229,7 @@ TEST_F(Layouts, CloseLinesAndStrokesWrittenLate) {
          [](const kanjivg::Corpus& c) { return WrittenAs(c, {"ざぶとん", "山の上", "川"}, pagegen::Way::LateDakuten); },
          {"ざぶとん", "山の上", "川"}},
         {"first strokes raised on lines of two (3 lines, seed 1)",
-         [](const kanjivg::Corpus& c) {
-             pagegen::PageSet set = Set("sentences", 3, 2, 1);
-             set.way = pagegen::Way::Raise;
-             return FromSet(c, set, 1);
-         },
+         [](const kanjivg::Corpus& c) { return FromSet(c, Set("sentences", 3, 2, 1, pagegen::Way::Raise), 1); },
          {"う日", "え朝", "うら"}},
         {"つ beginning a line, the lines written from the bottom up",
          [](const kanjivg::Corpus& c) { return WrittenAs(c, {"山の上から", "つめたい", "川の水"}, pagegen::Way::BottomUp); },
